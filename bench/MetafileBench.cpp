@@ -492,29 +492,22 @@ void PatternBitmap(TBitmap& pattern, Integer size, Cardinal seed, bool monochrom
 }
 
 // A job printed into a PDF file at the printer's pixels, its page filled `fills` times in turn by
-// squares of a tenth of it along its diagonal with pattern brushes of size x size pixels, each
-// made once and selected in turn: `patterns` of colours of their own (way 0), or one of random
-// bits, painted in navy on white (way 1), in navy and in red in turn on white (2), in navy on
-// yellow and on red in turn (3), in five colours in turn on white (4); with the most memory the
-// job took and the file's size.  Past 512 fills a page's fills go to its image.
-void PrintPatternFillsInTurn(benchmark::State& state)
+// squares of a tenth of it along its diagonal with the brushes in turn, `colour` setting the
+// canvas's colours before each fill; with the most memory the job took, the address space it
+// mapped at its end beyond what the process mapped before, and the file's size.  Past 512 fills a
+// page's fills go to its image.
+void PrintSquaresInTurn(benchmark::State& state, const std::vector<TBrush>& brushes, Integer fills,
+                        const std::function<void(TCanvas&, Integer)>& colour)
 {
     TestInitialize();
-    const Integer patterns = Integer(state.range(0)), size = Integer(state.range(1)), fills = Integer(state.range(2));
-    const int64_t way = state.range(3);
     const TempFolder folder;
     const String file = String(folder / "patterns.pdf");
-    std::vector<TBrush> brushes(static_cast<size_t>(patterns));
-    for (Integer i = 0; i < patterns; ++i) {
-        TBitmap pattern;
-        PatternBitmap(pattern, size, Cardinal(i) * 101, way > 0);
-        brushes[size_t(i)].SetBitmap(&pattern);
-    }
     TPrinter printer;
     printer.SetOutputFileName(file);
-    double peak = 0;
+    double peak = 0, mapped = 0;
     for (auto _ : state)
         peak = std::max(peak, PeakMegabytes([&] {
+                            const long before = StatusKb("VmSize:");
                             printer.BeginDoc();
                             TCanvas& c = printer.Canvas();
                             c.Pen().SetStyle(TPenStyle::psClear);
@@ -522,17 +515,38 @@ void PrintPatternFillsInTurn(benchmark::State& state)
                             c.SetBkColor(clWhite);
                             const Integer side = printer.PageWidth() / 10;
                             for (Integer i = 0; i < fills; ++i) {
-                                c.Brush().Assign(brushes[size_t(i % patterns)]);
-                                if (way == 2) c.SetTextColor(i % 2 ? clRed : clNavy);
-                                if (way == 4) c.SetTextColor(std::array{clNavy, clRed, clGreen, clMaroon, clPurple}[size_t(i % 5)]);
-                                if (way == 3) c.SetBkColor(i % 2 ? clRed : clYellow);
+                                c.Brush().Assign(brushes[size_t(i) % brushes.size()]);
+                                colour(c, i);
                                 const Integer at = i % 10 * side;
                                 c.Rectangle(at, at, at + side, at + side);
                             }
+                            mapped = std::max(mapped, double(StatusKb("VmSize:") - before) / 1024);
                             printer.EndDoc();
                         }));
     state.counters["peak MB"] = peak;
+    state.counters["mapped MB"] = mapped;
     state.counters["PDF MB"] = double(std::filesystem::file_size(file.ToUtf8())) / (1 << 20);
+}
+
+// Pattern brushes of size x size pixels, each made once and selected in turn: `patterns` of
+// colours of their own (way 0), or one of random bits, painted in navy on white (way 1), in navy
+// and in red in turn on white (2), in navy on yellow and on red in turn (3), in five colours in
+// turn on white (4).
+void PrintPatternFillsInTurn(benchmark::State& state)
+{
+    const Integer patterns = Integer(state.range(0)), size = Integer(state.range(1)), fills = Integer(state.range(2));
+    const int64_t way = state.range(3);
+    std::vector<TBrush> brushes(static_cast<size_t>(patterns));
+    for (Integer i = 0; i < patterns; ++i) {
+        TBitmap pattern;
+        PatternBitmap(pattern, size, Cardinal(i) * 101, way > 0);
+        brushes[size_t(i)].SetBitmap(&pattern);
+    }
+    PrintSquaresInTurn(state, brushes, fills, [way](TCanvas& c, Integer i) {
+        if (way == 2) c.SetTextColor(i % 2 ? clRed : clNavy);
+        if (way == 4) c.SetTextColor(std::array{clNavy, clRed, clGreen, clMaroon, clPurple}[size_t(i % 5)]);
+        if (way == 3) c.SetBkColor(i % 2 ? clRed : clYellow);
+    });
 }
 BENCHMARK(PrintPatternFillsInTurn)
     ->Args({1, 2048, 100, 1})
@@ -547,6 +561,35 @@ BENCHMARK(PrintPatternFillsInTurn)
     ->Args({17, 1024, 300, 0})
     ->Args({1, 2048, 1000, 1})
     ->Args({1, 2048, 1000, 4})
+    // as many large patterns as the job holds, one more, and many more, on the page's vectors and
+    // past them in its image
+    ->Args({4, 2048, 40, 0})
+    ->Args({5, 2048, 40, 0})
+    ->Args({4, 2048, 1000, 0})
+    ->Args({5, 2048, 1000, 0})
+    ->Args({26, 2048, 1000, 0})
+    ->Args({28, 2048, 56, 0})
+    ->Args({67, 2048, 200, 0})
+    ->Args({68, 2048, 200, 0})
+    ->Args({79, 1024, 300, 0})
+    ->Args({80, 1024, 300, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// A pattern of size x size random bits painted in navy on `backgrounds` colours in turn.
+void PrintOneBitPatternOnBackgroundsInTurn(benchmark::State& state)
+{
+    const Integer backgrounds = Integer(state.range(0)), size = Integer(state.range(1)), fills = Integer(state.range(2));
+    std::vector<TBrush> brushes(1);
+    TBitmap pattern;
+    PatternBitmap(pattern, size, 0, true);
+    brushes[0].SetBitmap(&pattern);
+    PrintSquaresInTurn(state, brushes, fills,
+                       [backgrounds](TCanvas& c, Integer i) { c.SetBkColor(TColor(0x404040 + 0x010203 * Cardinal(i % backgrounds))); });
+}
+BENCHMARK(PrintOneBitPatternOnBackgroundsInTurn)
+    ->Args({2, 4096, 1000})
+    ->Args({32, 4096, 1000})
+    ->Args({33, 4096, 1000})
     ->Unit(benchmark::kMillisecond);
 
 // A job printed into a PDF file whose page is filled `fills` times by pattern brushes of 2 x 2

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <new>
 #include <string>
 
 // Answers the device queries of the printer outside a job.
@@ -119,9 +120,7 @@ void TPrinter::EndDoc()
     } catch (...) {
         failure = std::current_exception();
     }
-    FJob.reset();
-    FPageNumber = 0;
-    Restart();
+    Finish();
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -129,10 +128,22 @@ void TPrinter::Abort()
 {
     if (!FJob) throw EPrinter("Printer is not currently printing");
     FJob->Abort();
-    FJob.reset();
     FAborted = true;
+    Finish();
+}
+
+// The canvas leaves the job before it goes.  Where the printer cannot be asked for its settings
+// now (memory running out), the canvas stays without a device and is set up when next asked for.
+void TPrinter::Finish()
+{
+    FCanvas->SetDevice(nullptr);
+    FJob.reset();
     FPageNumber = 0;
-    Restart();
+    try {
+        Restart();
+    } catch (const std::bad_alloc&) {
+        FCanvas->SetDevice(nullptr);
+    }
 }
 
 Integer TPrinter::PageWidth() const { return (FJob ? FJob->DeviceSize() : PrinterBackend().Info(FSettings).PageSize).cx; }

@@ -58,6 +58,7 @@ private:
     class TInfoDevice;
     void Refresh();
     void Restart();
+    void Finish();
     void SettingsChanged();
     TPrintSettings FSettings;
     Integer FPrinterIndex = -1;

@@ -2,11 +2,7 @@
 // of them used as a window is.
 #include "platform/testing/PublishedExtremes.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -20,6 +16,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/graphics/CanvasHook.h"
 #include "platform/rtl/SysFormat.h"
+#include "platform/rtl/tests/AddressSpaceLimit.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/PublishedDefaults.h"
 
@@ -138,35 +135,6 @@ void AddFormsOf(TClass cls, std::vector<TExtremeForm>& forms)
                          FormHolding(cls, collection + " = <\n" + items + ">\n")});
     }
 }
-
-// The address space of the process held to what it holds now and `more` bytes, while it lives.
-// Outside the sanitizers only: they hold terabytes of it for their own bookkeeping.
-class TAddressSpaceLimit {
-public:
-    explicit TAddressSpaceLimit(Int64 more)
-    {
-#if !defined(__SANITIZE_ADDRESS__)
-        getrlimit(RLIMIT_AS, &FOld);
-        std::ifstream statm("/proc/self/statm");
-        Int64 pages = 0;
-        statm >> pages;
-        const rlimit limit{static_cast<rlim_t>(pages * sysconf(_SC_PAGESIZE) + more), FOld.rlim_max};
-        FSet = pages > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
-#else
-        (void)more;
-#endif
-    }
-    ~TAddressSpaceLimit()
-    {
-        if (FSet) setrlimit(RLIMIT_AS, &FOld);
-    }
-    TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
-    TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    bool FSet = false;
-};
 
 // The form read, shown, resized, grabbed and written back: the error that escaped, the memory
 // refused, or what reads back otherwise; empty when none, or when the reader refused the form with

@@ -158,10 +158,12 @@ void PatternAlong(QPainter& painter, QPen pen, const std::vector<QPolygonF>& pat
 }
 
 // A bitmap's pixels as the canvas paints them: a monochrome one's 0 bits (black) in the text
-// colour and its 1 bits (white) in the background colour.
+// colour and its 1 bits (white) in the background colour; std::bad_alloc where there is no
+// memory for them.
 QImage PaintedImage(TCanvas& canvas, const TBitmap& bitmap, bool premultiplied)
 {
     QImage image = ToQImage(bitmap, premultiplied);
+    if (image.isNull() && !bitmap.Empty()) throw std::bad_alloc();
     if (!bitmap.Monochrome()) return image;
     const QRgb text = QC(canvas.GetTextColor()).rgb(), background = QC(canvas.GetBkColor()).rgb();
     for (int row = 0; row < image.height(); ++row) {
@@ -341,44 +343,70 @@ size_t LargePagesOf(Int64 bytes)
     return (size_t(bytes) + LargePage - 1) / LargePage * LargePage;
 }
 
-// An image of `size` pixels in `format`, `rowBytes` a row, in memory of its own of whole large
-// pages from one, all zeros, unmapped as the image goes; null where the system has no memory to
-// give.  The few large pages cost the system less to give than the many small ones of the
-// toolkit's memory, and a print job gives a large pattern's image's memory back to the system
-// while it keeps the image, and takes it again.
-QImage ImageInLargePages(QSize size, QImage::Format format, qsizetype rowBytes)
+}  // namespace
+
+// Large memory is whole large pages from one, mapped for the image alone, all zeros; small memory
+// the C library's.  The few large pages cost the system less to give than the many small ones of
+// the toolkit's memory, and give their address space back with their memory.
+struct TPixelMemory {
+    explicit TPixelMemory(size_t bytes) : Length(LengthFor(bytes))
+    {
+        if (Length < LargePage) {
+            Start = std::malloc(std::max<size_t>(Length, 1));
+            return;
+        }
+        // mapped a large page longer, what lies before the first large page and after the last unmapped
+        void* mapped = mmap(nullptr, Length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) return;
+        const uintptr_t from = uintptr_t(mapped), start = (from + LargePage - 1) / LargePage * LargePage;
+        if (start > from) munmap(mapped, start - from);
+        munmap(reinterpret_cast<void*>(start + Length), from + LargePage - start);
+        madvise(reinterpret_cast<void*>(start), Length, MADV_HUGEPAGE);
+        Start = reinterpret_cast<void*>(start);
+    }
+    ~TPixelMemory() { GiveBack(); }
+    // The memory that `bytes` take: whole large pages where they are large.
+    static size_t LengthFor(size_t bytes) { return bytes >= LargePage ? LargePagesOf(Int64(bytes)) : bytes; }
+    TPixelMemory(const TPixelMemory&) = delete;
+    TPixelMemory& operator=(const TPixelMemory&) = delete;
+    void GiveBack()
+    {
+        if (!Start) return;
+        if (Length >= LargePage) munmap(Start, Length);
+        else std::free(Start);
+        Start = nullptr;
+    }
+    const size_t Length;
+    void* Start = nullptr;   // none once given back, or where the system had none to give
+};
+
+namespace {
+
+// An image of `size` pixels in `format`, `rowBytes` a row, in memory of its own, which the image
+// frees as it goes, all zeros where it is large: the image and its memory; std::bad_alloc where the
+// system has none to give.
+std::pair<QImage, TPixelMemory*> ImageOfItsOwn(QSize size, QImage::Format format, qsizetype rowBytes)
 {
-    struct TMapping {
-        void* Start;
-        size_t Length;
-    };
-    const size_t length = LargePagesOf(Int64{rowBytes} * size.height());
-    // mapped a large page longer, what lies before the first large page and after the last unmapped
-    void* mapped = mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return QImage();
-    const uintptr_t from = uintptr_t(mapped), start = (from + LargePage - 1) / LargePage * LargePage;
-    if (start > from) munmap(mapped, start - from);
-    munmap(reinterpret_cast<void*>(start + length), from + LargePage - start);
-    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    return QImage(reinterpret_cast<uchar*>(start), size.width(), size.height(), rowBytes, format,
-                  [](void* info) {
-                      const auto* mapping = static_cast<TMapping*>(info);
-                      munmap(mapping->Start, mapping->Length);
-                      delete mapping;
-                  },
-                  new TMapping{reinterpret_cast<void*>(start), length});
+    auto own = std::make_unique<TPixelMemory>(size_t(rowBytes) * size_t(size.height()));
+    if (!own->Start) throw std::bad_alloc();
+    QImage image(static_cast<uchar*>(own->Start), size.width(), size.height(), rowBytes, format,
+                 [](void* info) { delete static_cast<TPixelMemory*>(info); }, own.get());
+    if (image.isNull()) throw std::bad_alloc();
+    return {std::move(image), own.release()};
 }
 
-// An image of `size` pixels, all transparent, premultiplied.  Its memory is asked of the system in
-// large pages where it is large: a page's image of some 12 million pixels is gone through once or
-// a few times, and the 12 000 small pages it would otherwise take cost the system more to give
-// than its pixels cost to paint (48 MB first touched in 190 ms, against 4 ms in large pages).
+// An image of `size` pixels, all transparent, premultiplied; std::bad_alloc where the system has
+// no memory for it.  Its memory is asked of the system in large pages where it is large: a page's
+// image of some 12 million pixels is gone through once or a few times, and the 12 000 small pages
+// it would otherwise take cost the system more to give than its pixels cost to paint (48 MB first
+// touched in 190 ms, against 4 ms in large pages).
 QImage TransparentImage(QSize size)
 {
     const qsizetype rowBytes = qsizetype{size.width()} * 4;
     if (rowBytes * size.height() >= qsizetype{LargePage})
-        return ImageInLargePages(size, QImage::Format_ARGB32_Premultiplied, rowBytes);
+        return ImageOfItsOwn(size, QImage::Format_ARGB32_Premultiplied, rowBytes).first;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw std::bad_alloc();
     image.fill(Qt::transparent);
     return image;
 }
@@ -481,110 +509,45 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op)
     return TRegion::Union(boxes);
 }
 
-TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, bool gaps, bool masked)
-{
-    if (canvas.Brush().Bitmap())
-        if (const TPattern pattern = PatternOf(canvas, masked); pattern.Image) return pattern;
-    return {HatchOf(canvas, gaps)};
-}
+namespace {
 
-TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas, bool masked)
+// A pattern's image, as the cells of the canvas's brush grid it holds: the first, and the pattern's
+// pixel that lies on it.
+struct TCells {
+    Int64 Column = 0, Row = 0;
+    QRect Pixels;
+};
+
+// The cells the device rectangle `r` (within the page) reaches, and one more either side, from the
+// first: the whole pattern of `size` pixels from its first where they are as many as it has or
+// more.
+TCells CellsReached(TCanvas& canvas, const TRect& r, QSize size)
 {
-    const TBrush& brush = canvas.Brush();
-    const TBitmap& bitmap = *brush.Bitmap();
-    TPixelBuffer px;
-    if (!bitmap.GetPixels(px)) return {};
-    // the cells the page's pixels lie on, and one more either side, from the first: the whole
-    // pattern where they are as many as it has or more
     const TCanvas::TBrushGrid g = canvas.BrushGrid();
-    const TSize page = canvas.Device()->DeviceSize();
     auto reached = [](Int64 first, Int64 last, Integer cells) {
         return last - first + 1 < cells ? std::pair(first, Integer(last - first + 1)) : std::pair(Int64{0}, cells);
     };
-    const auto [column, columns] = reached(g.Column(0) - 1, g.Column(page.cx - 1) + 1, px.Width);
-    const auto [row, rows] = reached(g.Row(0) - 1, g.Row(page.cy - 1) + 1, px.Height);
+    const auto [column, columns] = reached(g.Column(r.Left) - 1, g.Column(r.Right - 1) + 1, size.width());
+    const auto [row, rows] = reached(g.Row(r.Top) - 1, g.Row(r.Bottom - 1) + 1, size.height());
     auto within = [](Int64 cell, Integer cells) { return int((cell % cells + cells) % cells); };
-    const QRect cells(within(column, px.Width), within(row, px.Height), columns, rows);
-    // A monochrome pattern is painted in the text and background colours, any other in its own.
-    // Masked, its image holds the background colour, transparent where it shows the text colour,
-    // which fills the figure beneath, so that a pattern filling in text colours in turn on one
-    // background takes one image.
-    const bool monochrome = bitmap.Monochrome();
-    const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
-    const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
-    if (monochrome && masked) {
-        const TKey key{&bitmap, 0, background, cells};
-        const QImage* image = Find(key);
-        return {image ? image : Make(key, px, true, brush.WeakBitmap()), column, row, text};
-    }
-    const TKey key{&bitmap, text, background, cells};
-    const QImage* image = Find(key);
-    return {image ? image : Make(key, px, monochrome, brush.WeakBitmap()), column, row};
+    return {column, row, QRect(within(column, size.width()), within(row, size.height()), columns, rows)};
 }
 
-const QImage* TPatternImages::Find(const TKey& key)
+// The pattern's pixels `px` of `cells` written into `image`, those past the pattern's edge from its
+// other edge.  A monochrome pattern's image holds a bit a pixel, whatever its colours: its colour 1
+// is the background colour, at the pattern's 1 bits (white), its colour 0 the text colour, or a
+// mask's transparent (of the background colour, which keeps the PDF file's record of the colours'
+// pixels all alike).
+void WritePattern(QImage& image, const QRect& cells, const TPixelBuffer& px, bool monochrome)
 {
-    const auto known = FByKey.find(key);
-    if (known == FByKey.end()) return nullptr;
-    if (known->second->Bitmap.expired()) {
-        Forget(known->second);
-        return nullptr;
-    }
-    if (known->second->Emptied) return nullptr;
-    FImages.splice(FImages.begin(), FImages, known->second);
-    return &known->second->Image;
-}
-
-const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap)
-{
-    const int columns = key.Cells.width(), rows = key.Cells.height();
-    const QImage::Format format = monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32;
-    const qsizetype rowBytes = monochrome ? (columns + 31) / 32 * 4 : qsizetype{columns} * 4;
-    // Beside its pixels (a large image's whole large pages) an image keeps its entry, the
-    // toolkit's record of it (with the nodes that
-    // find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak
-    // reference holds on to after the bitmap is gone.  Before it is made, the images whose bitmaps
-    // are gone go all together where it would take those held past half the bound (at most once
-    // for each half bound's worth made), and the images used longest ago go while it would take
-    // those held past the bound.
-    const Int64 pixelBytes = Int64{rowBytes} * rows;
-    const bool large = pixelBytes >= Int64{LargePage};
-    const Int64 bytes = (large ? Int64(LargePagesOf(pixelBytes)) : pixelBytes) + Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
-    if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
-        for (auto at = FImages.begin(); at != FImages.end();)
-            at = at->Bitmap.expired() ? LetGo(at) : std::next(at);
-        for (auto at = FEmptied.begin(); at != FEmptied.end();)
-            at = at->Bitmap.expired() ? Forget(at) : std::next(at);
-        FBytesMade = 0;
-    }
-    while (!FImages.empty() && FBytes + bytes > FBound) LetGo(std::prev(FImages.end()));
-    // The image let go emptied made again, else a new one, a large one in large pages.
-    if (const auto emptied = FByKey.find(key); emptied != FByKey.end()) {
-        FImages.splice(FImages.begin(), FEmptied, emptied->second);
-    } else {
-        QImage image = large ? ImageInLargePages(key.Cells.size(), format, rowBytes) : QImage(key.Cells.size(), format);
-        if (image.isNull()) return nullptr;
-        if (monochrome) image.setColorTable({key.Text ? key.Text : key.Background & RGB_MASK, key.Background});
-        uchar* pixels = image.bits();
-        FImages.push_front({key, std::move(bitmap), std::move(image), bytes, pixels, large ? LargePagesOf(pixelBytes) : 0});
-        FByKey.emplace(key, FImages.begin());
-    }
-    TImage& made = FImages.front();
-    made.Emptied = false;
-    // The pixels of the cells from the first, those past the pattern's edge from its other edge,
-    // written into the image's memory straight, which keeps the image the one a PDF file carries.
-    // A monochrome pattern's image holds a bit a pixel, whatever its colours: its colour 1 is the
-    // background colour, at the pattern's 1 bits (white), its colour 0 the text colour, or a
-    // mask's transparent (of the background colour, which keeps the PDF file's record of the
-    // colours' pixels all alike).
-    for (int y = 0; y < rows; ++y) {
-        const Cardinal* from = px.Row((key.Cells.top() + y) % px.Height);
-        uchar* to = made.Pixels + y * rowBytes;
-        if (monochrome) std::fill_n(to, rowBytes, 0);
+    for (int y = 0; y < cells.height(); ++y) {
+        const Cardinal* from = px.Row((cells.top() + y) % px.Height);
+        uchar* to = image.scanLine(y);
+        if (monochrome) std::fill_n(to, image.bytesPerLine(), 0);
         // the row a run of the pattern's pixels at a time, up to its right edge
-        for (int x = 0, run = 0; x < columns; x += run) {
-            const Cardinal* source = from + (key.Cells.left() + x) % px.Width;
-            run = std::min(columns - x, int(px.Width - (source - from)));
+        for (int x = 0, run = 0; x < cells.width(); x += run) {
+            const Cardinal* source = from + (cells.left() + x) % px.Width;
+            run = std::min(cells.width() - x, int(px.Width - (source - from)));
             if (!monochrome) {
                 std::transform(source, source + run, reinterpret_cast<QRgb*>(to) + x, [](Cardinal p) { return p | 0xFF000000; });
                 continue;
@@ -593,11 +556,126 @@ const QImage* TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool
                 if (source[i] & 0xFFFFFF) to[(x + i) >> 3] |= uchar(1 << ((x + i) & 7));
         }
     }
+}
+
+// The bytes of a row of a pattern's image of `columns` pixels.
+qsizetype PatternRowBytes(int columns, bool monochrome)
+{
+    return monochrome ? (columns + 31) / 32 * 4 : qsizetype{columns} * 4;
+}
+
+// An image of a pattern's `cells` of its pixels `px`, in memory of its own, its colour table the
+// colours of a monochrome one: the image and its memory.
+std::pair<QImage, TPixelMemory*> PatternImage(const QRect& cells, const TPixelBuffer& px, bool monochrome, QRgb text,
+                                              QRgb background)
+{
+    auto made = ImageOfItsOwn(cells.size(), monochrome ? QImage::Format_MonoLSB : QImage::Format_RGB32,
+                              PatternRowBytes(cells.width(), monochrome));
+    if (monochrome) made.first.setColorTable({text ? text : background & RGB_MASK, background});
+    WritePattern(made.first, cells, px, monochrome);
+    return made;
+}
+
+}  // namespace
+
+// Beside its pixels an image keeps its entry, the toolkit's record of it (with the nodes that
+// find it, 512 bytes at most) and the allocation of its bitmap, which the entry's weak reference
+// holds on to after the bitmap is gone.
+Int64 TPatternImages::RecordBytes()
+{
+    return Int64{sizeof(TImage) + sizeof(TBitmap)} + 512;
+}
+
+TPatternImages::TPattern TPatternImages::Of(TCanvas& canvas, const TCanvasOp& op, bool file)
+{
+    FCut = QImage();
+    if (canvas.Brush().Bitmap())
+        if (const TPattern pattern = PatternOf(canvas, op, file); pattern.Image) return pattern;
+    const bool fill = op.Kind == TCanvasOp::opFillRect || op.Kind == TCanvasOp::opStretchBlt;
+    return {HatchOf(canvas, fill || canvas.GetBkMode() == OPAQUE)};
+}
+
+TPatternImages::TPattern TPatternImages::PatternOf(TCanvas& canvas, const TCanvasOp& op, bool file)
+{
+    const TBrush& brush = canvas.Brush();
+    const TBitmap& bitmap = *brush.Bitmap();
+    TPixelBuffer px;
+    if (!bitmap.GetPixels(px)) return {};
+    const TSize page = canvas.Device()->DeviceSize();
+    const TCells cells = CellsReached(canvas, Rect(0, 0, page.cx, page.cy), QSize(px.Width, px.Height));
+    // A monochrome pattern is painted in the text and background colours, any other in its own.
+    // Masked, its image holds the background colour, transparent where it shows the text colour,
+    // which fills the figure beneath, so that a pattern filling in text colours in turn on one
+    // background takes one image.
+    const bool monochrome = bitmap.Monochrome(), masked = monochrome && file;
+    const QRgb text = monochrome ? QC(canvas.GetTextColor()).rgb() : 0;
+    const QRgb background = monochrome ? QC(canvas.GetBkColor()).rgb() : 0;
+    const std::optional<QRgb> ground = masked ? std::optional(text) : std::nullopt;
+    const TKey key{&bitmap, masked ? 0 : text, background, cells.Pixels};
+    // A file takes the whole image, which the images held make room for; a page's image takes it
+    // where it fits beside them.
+    TImage* image = Find(key);
+    const size_t pixelBytes = size_t(PatternRowBytes(key.Cells.width(), monochrome)) * size_t(key.Cells.height());
+    if (!image && MakeRoom(Int64(TPixelMemory::LengthFor(pixelBytes)) + RecordBytes(), file))
+        image = &Make(key, px, monochrome, brush.WeakBitmap());
+    if (image && (file || !image->Emptied)) return {&image->Image, cells.Column, cells.Row, ground, image};
+    // Else the page's image takes the cells its fill reaches alone (within the page), made for it.
+    const std::optional<TRegion> area = PaintedArea(canvas, op);
+    TRect reach = Rect(0, 0, page.cx, page.cy);
+    if (area) IntersectRect(reach, reach, area->BoundingRect());
+    const TCells cut = CellsReached(canvas, reach.IsEmpty() ? Rect(0, 0, 1, 1) : reach, QSize(px.Width, px.Height));
+    FCut = PatternImage(cut.Pixels, px, monochrome, key.Text, key.Background).first;
+    ++FMade;
+    ++FMadeByAll;
+    return {&FCut, cut.Column, cut.Row, ground};
+}
+
+void TPatternImages::Taken(const TPattern& pattern)
+{
+    if (pattern.Held) pattern.Held->Taken = true;
+}
+
+TPatternImages::TImage* TPatternImages::Find(const TKey& key)
+{
+    const auto known = FByKey.find(key);
+    if (known == FByKey.end()) return nullptr;
+    const auto at = known->second;
+    if (at->Bitmap.expired()) {
+        Forget(at);
+        return nullptr;
+    }
+    std::list<TImage>& list = at->Emptied ? FEmptied : FImages;
+    list.splice(list.begin(), list, at);
+    return &*at;
+}
+
+bool TPatternImages::MakeRoom(Int64 bytes, bool letGo)
+{
+    if (FBytes + bytes > FBound / 2 && FBytesMade >= FBound / 2) {
+        for (auto at = FImages.begin(); at != FImages.end();)
+            at = at->Bitmap.expired() ? Forget(at) : std::next(at);
+        for (auto at = FEmptied.begin(); at != FEmptied.end();)
+            at = at->Bitmap.expired() ? Forget(at) : std::next(at);
+        FBytesMade = 0;
+    }
+    if (!letGo) return FBytes + bytes <= FBound;
+    while (FBytes + bytes > FBound && !(FImages.empty() && FEmptied.empty()))
+        FImages.empty() ? Forget(std::prev(FEmptied.end())) : LetGo(std::prev(FImages.end()));
+    return true;
+}
+
+TPatternImages::TImage& TPatternImages::Make(const TKey& key, const TPixelBuffer& px, bool monochrome,
+                                             std::weak_ptr<const TBitmap> bitmap)
+{
+    auto [image, memory] = PatternImage(key.Cells, px, monochrome, key.Text, key.Background);
+    const Int64 bytes = Int64(memory->Length) + RecordBytes();
+    FImages.push_front({key, std::move(bitmap), std::move(image), memory, bytes});
+    FByKey.emplace(key, FImages.begin());
     ++FMade;
     ++FMadeByAll;
     FBytesMade += bytes;
     FBytes += bytes;
-    return &made.Image;
+    return FImages.front();
 }
 
 size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
@@ -609,23 +687,23 @@ size_t TPatternImages::TKeyHash::operator()(const TKey& key) const
     return hash;
 }
 
-// An image is emptied only while nothing but the job holds it, so that nothing paints its pixels
-// while they are gone.
+// An image is emptied only while nothing but the job holds it: nothing reads its pixels once
+// they are gone, the file knowing it by itself.
 std::list<TPatternImages::TImage>::iterator TPatternImages::LetGo(std::list<TImage>::iterator at)
 {
-    if (!at->LargePages || !at->Image.isDetached() || at->Bitmap.expired()) return Forget(at);
+    if (!at->Taken || !at->Image.isDetached() || at->Bitmap.expired()) return Forget(at);
     const auto next = std::next(at);
-    FBytes -= at->Bytes;
-    madvise(at->Pixels, at->LargePages, MADV_DONTNEED);
+    FBytes -= at->Bytes - RecordBytes();
+    at->Bytes = RecordBytes();
+    at->Memory->GiveBack();
     at->Emptied = true;
     FEmptied.splice(FEmptied.begin(), FImages, at);
-    if (FEmptied.size() > MaxEmptied) Forget(std::prev(FEmptied.end()));
     return next;
 }
 
 std::list<TPatternImages::TImage>::iterator TPatternImages::Forget(std::list<TImage>::iterator at)
 {
-    if (!at->Emptied) FBytes -= at->Bytes;
+    FBytes -= at->Bytes;
     FByKey.erase(at->Key);
     return (at->Emptied ? FEmptied : FImages).erase(at);
 }
@@ -665,7 +743,10 @@ bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op)
 namespace {
 
 // One operation, its figure filled with `brush` and, where `outlined`, outlined by the pen.
-void PaintFigure(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, QBrush brush, bool outlined)
+// Answers whether the painter's engine has been given the brush, as an engine that is given the
+// painter's state before each drawing is (a PDF file's, which writes a pattern's image then):
+// not where nothing was drawn.
+bool PaintFigure(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, QBrush brush, bool outlined)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -827,19 +908,22 @@ void PaintFigure(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, QBrush
         DrawStretched(painter, canvas, op, PaintedImage(canvas, *op.Source, (op.Param2 >> 8) & AC_SRC_ALPHA));
         break;
     }
+    const bool given = !painter.paintEngine()->testDirty(QPaintEngine::DirtyBrush);
     painter.restore();
+    return given;
 }
 
 }  // namespace
 
-// Fills paint a hatch's gaps, figures in opaque mode only.  A masked pattern goes over the figure
-// filled in its ground first, without its outline.
+// A pattern or hatch image is asked for only by the operations that fill with it.  A masked
+// pattern goes over the figure filled in its ground first, without its outline.  A pattern's image
+// given to a PDF file's engine is the file's from then on.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns)
 {
-    const bool fill = op.Kind == TCanvasOp::opFillRect || op.Kind == TCanvasOp::opStretchBlt;
-    const TPatternImages::TPattern pattern = patterns.Of(canvas, fill || canvas.GetBkMode() == OPAQUE, WritesPdf(painter));
-    if (pattern.Ground && FillsWithPattern(canvas, op)) PaintFigure(painter, canvas, op, QColor(*pattern.Ground), false);
-    PaintFigure(painter, canvas, op, ToQBrush(canvas, pattern), true);
+    const bool file = WritesPdf(painter);
+    const TPatternImages::TPattern pattern = FillsWithPattern(canvas, op) ? patterns.Of(canvas, op, file) : TPatternImages::TPattern{};
+    if (pattern.Ground) PaintFigure(painter, canvas, op, QColor(*pattern.Ground), false);
+    if (PaintFigure(painter, canvas, op, ToQBrush(canvas, pattern), true) && file) patterns.Taken(pattern);
 }
 
 void TPageImage::Start(TCanvas& canvas)

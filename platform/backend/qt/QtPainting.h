@@ -16,6 +16,9 @@
 
 namespace qtbackend {
 
+// Memory of an image's own for its pixels, which can be given back while the image lives on.
+struct TPixelMemory;
+
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
 // colours it paints in, a monochrome one's into a bit a pixel (for a page that is a file, once for
@@ -24,12 +27,17 @@ namespace qtbackend {
 // of it is cut to the cells the page reaches.  A pattern's image is known by its bitmap while the
 // bitmap lives.  The patterns' images, with what each keeps beside its pixels, take at most the
 // bytes the bound gives (one image larger alone): past it, the image used longest ago is let go
-// first, one at a time; past half of it, those of bitmaps gone are let go together.  A large image
-// let go keeps its place in a file: its pixels' memory goes back to the system, and they are made
-// again in it when its pattern fills again, so that patterns filling in turn past the bound cost
-// their pixels again, not their place in the file.  The hatches' are a few hundred at most: past
-// them, those held are let go.
+// first, one at a time; past half of it, those of bitmaps gone are let go together.  An image a
+// page that is a file has taken keeps its place there when it is let go: the memory of its pixels
+// goes back to the system and the image stays without them, for the file to know it by when its
+// pattern fills again, so that patterns filling in turn cost their pixels once each and take one
+// image each in the file, however many they are.  A page's image, which paints the pixels, takes
+// a pattern's whole image where it is held or fits within the bound beside those held, else an
+// image of the cells its fill reaches alone, made for that fill.  The hatches' are a few hundred
+// at most: past them, those held are let go.
 class TPatternImages {
+    struct TImage;
+
 public:
     // The pixels of two pictures as large as a picture may be, and a megabyte beside: a pattern
     // that large in two pairs of colours stays held, as do four patterns of 2 048 x 2 048.
@@ -41,21 +49,26 @@ public:
         const QImage* Image = nullptr;
         Int64 Column = 0, Row = 0;
         std::optional<QRgb> Ground = {};
+        TImage* Held = nullptr;   // the image's entry, where the job keeps it
     };
-    // The canvas's brush as the canvas paints it: its pattern bitmap, else its hatch, its gaps in
-    // the background colour where `gaps`, else transparent; no image for a brush of neither.
-    // Where `masked` (a page that is a file), a monochrome pattern's image is a mask of a bit a
-    // pixel in its background colour, transparent where it shows its text colour, its ground,
-    // which goes beneath.
-    TPattern Of(TCanvas& canvas, bool gaps, bool masked);
-    // The patterns' images held, and those made since the start; those made by all the jobs of
-    // the process.
+    // The canvas's brush as the operation `op` fills with it: its pattern bitmap, else its hatch,
+    // its gaps in the background colour for fills and for figures in opaque mode, else
+    // transparent; no image for a brush of neither.  Where `file` (a page that is a file), a
+    // monochrome pattern's image is a mask of a bit a pixel in its background colour, transparent
+    // where it shows its text colour, its ground, which goes beneath; and an image the file has
+    // taken serves without its pixels.  Raises std::bad_alloc where an image cannot be made.
+    TPattern Of(TCanvas& canvas, const TCanvasOp& op, bool file);
+    // Notes that the page that is a file has taken the pattern's image, which it knows by the
+    // image for the rest of the job.
+    void Taken(const TPattern& pattern);
+    // The patterns' images held with their pixels, and those made since the start; those made by
+    // all the jobs of the process.
     size_t Held() const { return FImages.size(); }
     size_t Made() const { return FMade; }
     static size_t MadeByAll() { return FMadeByAll; }
 
 private:
-    TPattern PatternOf(TCanvas& canvas, bool masked);
+    TPattern PatternOf(TCanvas& canvas, const TCanvasOp& op, bool file);
     const QImage* HatchOf(TCanvas& canvas, bool gaps);
     // A pattern's image is known by its bitmap, the colours it paints a monochrome one in (a text
     // colour of 0, transparent, for a masked image, which leaves it to the fill beneath) and the
@@ -73,33 +86,35 @@ private:
         TKey Key;
         std::weak_ptr<const TBitmap> Bitmap;   // the bitmap the image was made of, while it lives
         QImage Image;
-        Int64 Bytes = 0;   // its pixels' and what it keeps beside them
-        // Its pixels' memory, which they are made again in straight: written through the
-        // toolkit, the image would be taken for another.
-        uchar* Pixels = nullptr;
-        size_t LargePages = 0;   // a large image's memory of its own, in whole large pages
-        bool Emptied = false;    // let go, the memory of its pixels given back
+        TPixelMemory* Memory = nullptr;   // its pixels' memory of its own, which the image frees
+        Int64 Bytes = 0;       // its pixels' and what it keeps beside them; once emptied, the latter
+        bool Taken = false;    // by the page that is a file
+        bool Emptied = false;  // let go, its pixels' memory given back
     };
-    // The image held of `key`, made the one used last; none where there is none, it is let go or
-    // its bitmap is gone.
-    const QImage* Find(const TKey& key);
+    // What an image keeps beside its pixels, and keeps emptied.
+    static Int64 RecordBytes();
+    // The image held or emptied of `key`, made the one used last; none where there is none or its
+    // bitmap is gone.
+    TImage* Find(const TKey& key);
+    // Lets images go until one of `bytes` fits within the bound beside those held, those of
+    // bitmaps gone first (all together, where it would take those held past half the bound);
+    // the others, the one used longest ago first, only where `letGo`.  Answers whether it fits.
+    bool MakeRoom(Int64 bytes, bool letGo);
     // The image of `key` made of the pattern's pixels `px` and held, of `bitmap`.
-    const QImage* Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap);
-    // Lets the held image at `at` go: a large one emptied, the memory of its pixels given back to
-    // the system and the image kept, to be made again in it when its pattern fills again, so that
-    // a PDF file that carries it takes it again rather than another copy; any other forgotten.
-    // Answers the held one after it.
+    TImage& Make(const TKey& key, const TPixelBuffer& px, bool monochrome, std::weak_ptr<const TBitmap> bitmap);
+    // Lets the held image at `at` go: one the page that is a file has taken is emptied, the memory
+    // of its pixels given back to the system and the image kept without it, as the file's; any
+    // other forgotten.  Answers the held one after it.
     std::list<TImage>::iterator LetGo(std::list<TImage>::iterator at);
     // Forgets the image at `at`, held or emptied; answers the one after it.
     std::list<TImage>::iterator Forget(std::list<TImage>::iterator at);
-    // The images kept emptied: a few dozen large patterns filling in turn.
-    static constexpr size_t MaxEmptied = 64;
     Int64 FBound;
     std::list<TImage> FImages;    // held, the one used last first
-    std::list<TImage> FEmptied;   // let go emptied, the one let go last first
+    std::list<TImage> FEmptied;   // let go emptied, the one used last first
     std::unordered_map<TKey, std::list<TImage>::iterator, TKeyHash> FByKey;
-    Int64 FBytes = 0;       // those the images held take
+    Int64 FBytes = 0;       // those the images held and emptied take
     Int64 FBytesMade = 0;   // those of the images made since those of bitmaps gone last went
+    QImage FCut;            // the cells a fill of a page's image reaches, made for that fill alone
     size_t FMade = 0;
     inline static std::atomic<size_t> FMadeByAll = 0;
     // the hatches' images by their style, line colour and gap colour (transparent: none)
@@ -117,14 +132,15 @@ std::optional<TRegion> PaintedArea(TCanvas& canvas, const TCanvasOp& op);
 // carries as a pattern of its own for each fill.
 bool FillsWithPattern(TCanvas& canvas, const TCanvasOp& op);
 // One operation, within the painter's clip, its brush's pattern or hatch image taken from
-// `patterns`.
+// `patterns`; std::bad_alloc where an image cannot be made.
 void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternImages& patterns);
 // The operations of a page whose clips take more pieces than a page should carry, and its fills of
 // a pattern past as many as it should carry, painted into one image that goes onto the page as the
 // page ends, over what the page carries as vectors.  An operation painted on the page after one of
 // them clears the image's pixels it paints, so that the page shows at each pixel what was painted
 // there last.  The image's pixels are those of the picture being played where it is drawn larger
-// than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.
+// than the page's pixels, else the page's, at most 4000 x 3000 of them over the page.  Where an
+// image cannot be made it raises std::bad_alloc, and paints nothing.
 class TPageImage {
 public:
     // The images of its brushes' patterns and hatches taken from `patterns`, the job's.

@@ -51,6 +51,8 @@ TPrinterInfo InfoOf(QPrinter& printer)
     return info;
 }
 
+// A job whose memory runs out fails: that step and every one after raise EPrinter with the
+// reason, and the job ends without a file.
 class TQtPrintJob : public TPrintJob {
 public:
     explicit TQtPrintJob(const TPrintSettings& settings) : FOutputFile(settings.OutputFileName)
@@ -64,22 +66,94 @@ public:
         if (settings.OutputFileName.IsEmpty() && !FPrinter.isValid()) throw EPrinter("No printer is available");
         if (!FPainter.begin(&FPrinter)) throw EPrinter("The print job could not be started");
     }
-    ~TQtPrintJob() override
-    {
-        if (FPainter.isActive()) FPainter.end();
-    }
-    // The clip goes to the page around the operation it clips, and only where it takes something
-    // from what the operation may paint: an operation wholly inside the clip goes unclipped.  The
-    // clip sent is made for the area the operation may paint, and serves the operations after it
-    // under the same clip that stay within that area; a text, which may turn and overhang, takes
-    // the whole clip.  A clip that stays is sent in parts only while they take fewer rectangles
-    // than the whole clip on the page: then the whole clip goes, and serves every operation under
-    // it after.  The operations whose clip there would take more rectangles than a page should
-    // carry go to the page's image, clipped, and so do all those under a clip whose parts came to
-    // be more than the page should carry as a whole.  A page carries a pattern of its own for
-    // each fill of a pattern bitmap or a hatch: the fills past as many as it should carry go to
-    // its image, within their clip or the area they paint.
+    ~TQtPrintJob() override { EndPainter(); }
     void Execute(TCanvas& canvas, const TCanvasOp& op) override
+    {
+        Step([&] { Paint(canvas, op); });
+    }
+    TSize DeviceSize() const override { return FInfo.PageSize; }
+    Integer LogPixelsX() const override { return FInfo.DpiX; }
+    Integer LogPixelsY() const override { return FInfo.DpiY; }
+    TSize PhysicalSize() const override { return FInfo.PhysicalSize; }
+    TPoint PhysicalOffset() const override { return FInfo.PhysicalOffset; }
+    bool IsPrinter() const override { return true; }
+    void NewPage() override
+    {
+        Step([&] {
+            FImage.PutOn(FPainter);
+            FPrinter.newPage();
+        });
+        FPainterSet = false;
+        FParts.reset();
+        FPatternFills = 0;
+    }
+    // A PDF file raises once the job is over when it cannot be written, the file there left as it
+    // was. The toolkit reports no failed write: what it wrote is read back whole first.
+    void End() override
+    {
+        Step([&] { FImage.PutOn(FPainter); });
+        if (!EndPainter()) throw EPrinter(OutOfMemory);
+        if (!FStaged) return;
+        std::string pdf;
+        if (const int error = ReadWholeFile(String(FStaged->Name()), pdf))
+            throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
+        if (!PdfFileIsWhole(pdf))
+            throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
+        if (const TSaveFailure failure = WriteWholeFile(FOutputFile, pdf); failure.Error)
+            throw EPrintFileError(UnwritableFile(SaveFailureText(failure)));
+    }
+    void Abort() override
+    {
+        if (FToolkit) FPrinter.abort();
+        EndPainter();
+    }
+
+private:
+    static constexpr const char* OutOfMemory = "Not enough memory to print";
+    // The toolkit's printer and the painter on it.
+    struct TToolkit {
+        QPrinter Printer{QPrinter::HighResolution};
+        QPainter Painter;
+    };
+    // Runs a step of the job; memory running out fails the job.
+    template <class TStep>
+    void Step(const TStep& step)
+    {
+        if (FFailed) throw EPrinter(OutOfMemory);
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            FFailed = true;
+            throw EPrinter(OutOfMemory);
+        }
+    }
+    // Ends the painter, once; false where that fails.  A painter whose end failed, and its
+    // printer, are left as they are: ending them again, or destroying them, may free what they had
+    // freed already (a font embedded in the file).
+    bool EndPainter() noexcept
+    {
+        if (!FToolkit || !FPainter.isActive()) return !FFailed;
+        try {
+            FPainter.end();
+        } catch (...) {
+            FToolkit.release();
+            FFailed = true;
+        }
+        return !FFailed;
+    }
+    // An operation drawn on the page, or into the page's image.  The clip goes to the page around
+    // the operation it clips, and only where it takes something from what the operation may
+    // paint: an operation wholly inside the clip goes unclipped.  The clip sent is made for the
+    // area the operation may paint, and serves the operations after it under the same clip that
+    // stay within that area; a text, which may turn and overhang, takes the whole clip.  A clip
+    // that stays is sent in parts only while they take fewer rectangles than the whole clip on the
+    // page: then the whole clip goes, and serves every operation under it after.  The operations
+    // whose clip there would take more rectangles than a page should carry go to the page's
+    // image, clipped, and so do all those under a clip whose parts came to be more than the page
+    // should carry as a whole.  A page carries a pattern of its own for each fill of a pattern
+    // bitmap or a hatch: the fills past as many as it should carry go to its image, within their
+    // clip or the area they paint.
+    void Paint(TCanvas& canvas, const TCanvasOp& op)
     {
         const std::optional<TRegion>& clip = canvas.ClipRegion();
         std::optional<TRegion> area = clip ? PaintedArea(canvas, op) : std::nullopt;
@@ -133,42 +207,6 @@ public:
         PaintOp(FPainter, canvas, op, FPatterns);
         FImage.PaintedOver(canvas, op, clip ? std::optional(within) : std::nullopt);
     }
-    TSize DeviceSize() const override { return FInfo.PageSize; }
-    Integer LogPixelsX() const override { return FInfo.DpiX; }
-    Integer LogPixelsY() const override { return FInfo.DpiY; }
-    TSize PhysicalSize() const override { return FInfo.PhysicalSize; }
-    TPoint PhysicalOffset() const override { return FInfo.PhysicalOffset; }
-    bool IsPrinter() const override { return true; }
-    void NewPage() override
-    {
-        FImage.PutOn(FPainter);
-        FPrinter.newPage();
-        FPainterSet = false;
-        FParts.reset();
-        FPatternFills = 0;
-    }
-    // A PDF file raises once the job is over when it cannot be written, the file there left as it
-    // was. The toolkit reports no failed write: what it wrote is read back whole first.
-    void End() override
-    {
-        FImage.PutOn(FPainter);
-        FPainter.end();
-        if (!FStaged) return;
-        std::string pdf;
-        if (const int error = ReadWholeFile(String(FStaged->Name()), pdf))
-            throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
-        if (!PdfFileIsWhole(pdf))
-            throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
-        if (const TSaveFailure failure = WriteWholeFile(FOutputFile, pdf); failure.Error)
-            throw EPrintFileError(UnwritableFile(SaveFailureText(failure)));
-    }
-    void Abort() override
-    {
-        FPrinter.abort();
-        if (FPainter.isActive()) FPainter.end();
-    }
-
-private:
     // More rectangles than a page should carry as a clip: the holes of a band are at least its
     // rectangles less one.
     static bool TooFine(const TRegion& clip)
@@ -230,8 +268,10 @@ private:
 
     String FOutputFile;
     std::optional<TStagedFile> FStaged;   // where a PDF file is written first
-    QPrinter FPrinter{QPrinter::HighResolution};
-    QPainter FPainter;
+    std::unique_ptr<TToolkit> FToolkit = std::make_unique<TToolkit>();
+    QPrinter& FPrinter = FToolkit->Printer;
+    QPainter& FPainter = FToolkit->Painter;
+    bool FFailed = false;   // memory ran out
     TPrinterInfo FInfo;
     TPatternImages FPatterns;   // the page's vectors' and its image's
     TPageImage FImage{FPatterns};   // the operations clipped too finely or patterned too often to go to the page as vectors

@@ -19,6 +19,7 @@
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Printers.h"
 #include "platform/graphics/Raster.h"
+#include "platform/rtl/tests/AddressSpaceLimit.h"
 #include "platform/rtl/tests/ShownNames.h"
 #include "platform/rtl/tests/TempFolder.h"
 #include "platform/testing/support/ClipPictures.h"
@@ -1330,6 +1331,98 @@ TEST(Printer, APdfFileThatCannotBeWrittenIsNamedAsItIsShown)
     }
 }
 
+// A page of the printer filled by fills of a small pattern as many as a page carries as vectors,
+// so that its fills after go to its image.
+void SpendThePagesPatterns(TCanvas& c)
+{
+    TBitmap pattern;
+    pattern.SetSize(8, 8);
+    c.Brush().SetBitmap(&pattern);
+    for (Integer i = 0; i < 512; ++i) c.FillRect(Bounds(i % 32 * 100, i / 32 * 100, 100, 100));
+}
+
+// A job whose memory runs out fails with the reason, puts no file in place, and leaves the printer
+// and the process to go on.  The memory is held to 8 MB beyond what the job holds at a fill of a
+// pattern of 2 048 x 2 048 colours (an image of 16 MB), at a bitmap as large drawn stretched, at a
+// fill into the page's image that needs the whole page's pixels (48 MB), at a new page and at the
+// job's end that put the page's image in the file (36 MB of pixels), and at the job's end as the
+// file's writer packs the page's content of some 12 MB (a polygon of a million corners).  Each
+// time the step raises EPrinter, and so does every step of the job after it but its abort; the file
+// there keeps its bytes, and the next job prints into it whole.
+TEST(Printer, AJobWhoseMemoryRunsOutFailsAndPutsNoFileInPlace)
+{
+    TBitmap large(2048, 2048);
+    for (Integer y = 0; y < 2048; ++y) std::fill_n(reinterpret_cast<Cardinal*>(large.ScanLine(y)), 2048, Cardinal(y * 0x10203));
+    TBrush pattern;
+    pattern.SetBitmap(&large);
+    // fills into the page's image at two far corners of the page, which take the whole page's pixels
+    auto corners = [](TPrinter& p) {
+        p.Canvas().FillRect(Rect(0, 0, 50, 50));
+        p.Canvas().FillRect(Rect(p.PageWidth() - 50, p.PageHeight() - 50, p.PageWidth(), p.PageHeight()));
+    };
+    auto cornersFilled = [&](TPrinter& p) {
+        SpendThePagesPatterns(p.Canvas());
+        corners(p);
+    };
+    struct Case {
+        const char* Point;
+        std::function<void(TPrinter&)> Before, Step;
+        bool Aborted;   // after a failed step; else ended
+    };
+    const Case cases[] = {
+        {"a fill of a large pattern", nullptr,
+         [&](TPrinter& p) {
+             p.Canvas().Brush().Assign(pattern);
+             p.Canvas().FillRect(Rect(0, 0, 400, 400));
+         },
+         false},
+        {"a large bitmap drawn", nullptr, [&](TPrinter& p) { p.Canvas().StretchDraw(Rect(0, 0, 400, 400), large); }, true},
+        {"a fill into the page's image", [](TPrinter& p) { SpendThePagesPatterns(p.Canvas()); }, corners, false},
+        {"a new page", cornersFilled, [](TPrinter& p) { p.NewPage(); }, true},
+        {"the end, with the page's image", cornersFilled, [](TPrinter& p) { p.EndDoc(); }, false},
+        {"the end, as the file is written",
+         [](TPrinter& p) {
+             std::vector<TPoint> points;
+             for (Integer i = 0; i < 1000000; ++i) points.push_back({i % 4000, Integer(Int64{i} * 7919 % 6000)});
+             p.Canvas().Polygon(points);
+         },
+         [](TPrinter& p) { p.EndDoc(); }, false},
+    };
+    TempFolder folder;
+    const std::string pdf = folder.Path() + "/job.pdf";
+    auto bytes = [&] {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Point);
+        std::ofstream(pdf) << "kept";
+        TPrinter printer;
+        printer.SetOutputFileName(pdf.c_str());
+        printer.BeginDoc();
+        if (c.Before) c.Before(printer);
+        {
+            const TAddressSpaceLimit limit(8 << 20);
+            if (!limit.Set()) GTEST_SKIP() << "no address-space limit here";
+            try {
+                c.Step(printer);
+                ADD_FAILURE() << "no failure";
+            } catch (const EPrinter& e) {
+                EXPECT_EQ(e.Message(), "Not enough memory to print");
+            }
+        }
+        if (printer.Printing()) EXPECT_THROW(printer.Canvas().FillRect(Rect(0, 0, 10, 10)), EPrinter);
+        if (printer.Printing() && c.Aborted) EXPECT_NO_THROW(printer.Abort());
+        if (printer.Printing()) EXPECT_THROW(printer.EndDoc(), EPrinter);
+        EXPECT_FALSE(printer.Printing());
+        EXPECT_TRUE(bytes() == "kept");
+        printer.BeginDoc();
+        printer.Canvas().TextOut(100, 100, "Dam");
+        printer.EndDoc();
+        EXPECT_TRUE(PdfFileIsWhole(bytes()));
+    }
+}
+
 // A PDF file is whole when every object its table lists begins where the table says and the file
 // ends with the trailer: a file cut short anywhere, with bytes missing in the middle, or with an
 // entry of the table changed is not.
@@ -1743,6 +1836,70 @@ TEST(Printer, WithNoPrinterAJobGoesIntoThePdfFileTheUserNames)
         EXPECT_EQ(printer.OutputFileName(), c.outputFile);
     }
     PrintToFileRequest() = request;
+    RegisterGraphicsBackend(real);
+}
+
+// A job that ends as it is told: whole, or failing as memory runs out.
+class TEndingJob : public TPrintJob {
+public:
+    explicit TEndingJob(bool fails) : FFails(fails) {}
+    TSize DeviceSize() const override { return {4800, 6600}; }
+    bool IsPrinter() const override { return true; }
+    void NewPage() override {}
+    void End() override
+    {
+        if (FFails) throw EPrinter("Not enough memory to print");
+    }
+    void Abort() override {}
+
+private:
+    bool FFails;
+};
+
+// A printer service of one printer whose jobs end as told, and which cannot be asked for its
+// settings while memory runs out (`Refusing`).
+class TRefusingPrinter : public TPrinterBackend {
+public:
+    std::vector<String> PrinterNames() override { return {"Office"}; }
+    TPrinterInfo Info(const TPrintSettings&) override
+    {
+        if (Refusing) throw std::bad_alloc();
+        return {};
+    }
+    std::unique_ptr<TPrintJob> Begin(const TPrintSettings&) override
+    {
+        auto job = std::make_unique<TEndingJob>(Failing);
+        Job = job.get();
+        return job;
+    }
+    bool Refusing = false, Failing = false;
+    const TPaintDevice* Job = nullptr;   // the last job begun
+};
+
+// A job ends, fails at its end or is aborted where the printer cannot be asked for its settings
+// after it (memory running out): the job goes all the same, with its own failure alone, and the
+// canvas keeps nothing of it, set up again for the printer once asked for.
+TEST(Printer, AJobGoesWhereThePrinterCannotBeAskedForItsSettingsAfterIt)
+{
+    enum TWay { Ended, Failed, Aborted };
+    const TGraphicsBackend real{&FontEngine(), &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()};
+    TRefusingPrinter refusing;
+    RegisterGraphicsBackend({real.Fonts, &refusing, real.Clipboard, real.ImageCodecs});
+    for (const TWay way : {Ended, Failed, Aborted}) {
+        SCOPED_TRACE(way);
+        TPrinter printer;
+        refusing.Failing = way == Failed;
+        printer.BeginDoc();
+        printer.Canvas().SetPixel(10, 10, clRed);
+        refusing.Refusing = true;
+        if (way == Aborted) EXPECT_NO_THROW(printer.Abort());
+        else if (way == Ended) EXPECT_NO_THROW(printer.EndDoc());
+        else EXPECT_THROW(printer.EndDoc(), EPrinter);
+        EXPECT_FALSE(printer.Printing());
+        refusing.Refusing = false;
+        EXPECT_NE(printer.Canvas().Device(), refusing.Job);
+        EXPECT_TRUE(printer.Canvas().Device()->IsPrinter());
+    }
     RegisterGraphicsBackend(real);
 }
 

@@ -1,18 +1,20 @@
 // A print job's images of pattern brushes: each made once for its bitmap (a one-bit one's in the
 // colours it paints in), for the page's vectors and its image alike, and held within the job's
 // bound, which counts what each image keeps of its bitmap; past it, the image used longest ago is
-// let go first.
+// let go first, one a file has taken kept without its pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include "platform/backend/qt/QtPainting.h"
 #include "platform/backend/qt/QtSupport.h"
@@ -26,6 +28,15 @@ namespace {
 
 using qtbackend::TPatternImages;
 
+// A fill of the rectangle `r` with the brush.
+TCanvasOp FillOf(const TRect& r)
+{
+    TCanvasOp fill;
+    fill.Kind = TCanvasOp::opFillRect;
+    fill.Rect = r;
+    return fill;
+}
+
 // A pattern of size x size pixels of colours at random from `seed`.
 void Colours(TBitmap& pattern, Integer size, Cardinal seed)
 {
@@ -37,10 +48,11 @@ void Colours(TBitmap& pattern, Integer size, Cardinal seed)
     }
 }
 
-// Patterns A, B, C and D of 256 x 256 colours filling a 300 x 300 bitmap, which reaches all their
-// cells: images of 256 KB, three of which a bound of three and a half times that holds, not four.
-// A, B and C are made; A is used again; D takes the place of B, used longest ago, not of all
-// three; A, D and C are held; B is made again in the place of A, and A in the place of D.
+// Patterns A, B, C and D of 256 x 256 colours filling a 300 x 300 page that is a file, which
+// reaches all their cells: images of 256 KB, three of which a bound of three and a half times that
+// holds, not four.  A, B and C are made; A is used again; D takes the place of B, used longest ago,
+// not of all three; A, D and C are held; B is made again in the place of A, and A in the place of
+// D.
 TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
 {
     TBitmap sheet(300, 300);
@@ -60,7 +72,7 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
                           {'D', 4}, {'C', 4}, {'B', 5}, {'C', 5}, {'A', 6}};
     for (size_t i = 0; i < std::size(steps); ++i) {
         c.Brush().Assign(brushes[steps[i].Pattern - 'A']);
-        const TPatternImages::TPattern made = images.Of(c, true, false);
+        const TPatternImages::TPattern made = images.Of(c, FillOf(Rect(0, 0, 300, 300)), true);
         ASSERT_TRUE(made.Image);
         EXPECT_EQ(made.Image->size(), QSize(256, 256));
         EXPECT_EQ(images.Made(), steps[i].Made) << i << ": " << steps[i].Pattern;
@@ -68,16 +80,13 @@ TEST(PatternImages, PatternsPastTheBoundAreLetGoTheOneUsedLongestAgoFirst)
     }
 }
 
-// The memory the process holds, in kilobytes.
-// The bytes of an image's pixels the system holds in memory, page by page.
-size_t ResidentBytes(const QImage& image)
+// The bytes the process maps.
+Int64 MappedBytes()
 {
-    const uintptr_t page = sysconf(_SC_PAGESIZE);
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(image.constBits()) / page * page;
-    const uintptr_t end = reinterpret_cast<uintptr_t>(image.constBits()) + image.sizeInBytes();
-    std::vector<unsigned char> resident((end - begin + page - 1) / page);
-    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return SIZE_MAX;
-    return page * std::count_if(resident.begin(), resident.end(), [](unsigned char in) { return in & 1; });
+    std::ifstream statm("/proc/self/statm");
+    Int64 pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
 }
 
 // The pixels of a pattern's image of colours other than those of its bitmap, which the page
@@ -93,65 +102,133 @@ int PixelsOtherThanThePatterns(const QImage& image, const TBitmap& pattern)
     return other;
 }
 
-// Patterns A, B, C and D of 1 024 x 1 024 colours filling a 1 024 x 1 024 bitmap, which reaches
-// all their cells: images of 4 MB, three of which a bound of three and a half times that holds,
-// not four.
-struct TLargePatterns {
-    static constexpr Int64 Bound = Int64{1024 * 1024 * 4} * 7 / 2;
-    TBitmap Sheet{1024, 1024};
-    TBrush Brushes[4];
-    TPatternImages Images{Bound};
-    TLargePatterns()
+// Patterns of size x size colours filling a size x size page, which reaches all their cells, under
+// a bound of `held` of their images (three and a half).
+struct TPatternsInTurn {
+    TPatternsInTurn(size_t count, Integer size, double held = 3.5)
+        : Bound(Int64(double(size) * size * 4 * held)), Sheet(size, size), Brushes(count), Images(Bound)
     {
-        for (Cardinal i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < count; ++i) {
             TBitmap pattern;
-            Colours(pattern, 1024, i);
+            Colours(pattern, size, Cardinal(i));
             Brushes[i].SetBitmap(&pattern);
         }
     }
-    // The image of pattern i filling the bitmap.
+    // The image of pattern i filling the page that is a file, which takes it.
     TPatternImages::TPattern Fill(size_t i)
     {
         Sheet.Canvas().Brush().Assign(Brushes[i]);
-        return Images.Of(Sheet.Canvas(), true, false);
+        const TPatternImages::TPattern made = Images.Of(Sheet.Canvas(), FillOf(Rect(0, 0, Sheet.Width(), Sheet.Height())), true);
+        Images.Taken(made);
+        return made;
     }
+    const Int64 Bound;
+    TBitmap Sheet;
+    std::vector<TBrush> Brushes;
+    TPatternImages Images;
 };
 
-// Large patterns filling in turn past the bound: an image let go gives the memory of its pixels
-// back to the system and is made again in it when its pattern fills again, the same image, so
-// that a page that is a file carries it once.  The four large patterns filling in turn three
-// times over: each is made at every fill, in the image first made of it, with the pattern's
-// pixels, and only the three held keep the memory of their pixels (counted page by page, as the
-// process's whole memory would count what its allocator keeps too).
-TEST(PatternImages, LargePatternsPastTheBoundAreMadeAgainInTheirImagesWithinTheBound)
+// Patterns filling a file in turn past the bound keep their images there however many they are:
+// an image let go gives the memory of its pixels back, its address space too, and stays, so that
+// the file takes the image it carries when its pattern fills again, its pixels not made again.
+// Sixteen patterns of 1 024 x 1 024 colours and seventy of 256 x 256, three of which the bound
+// holds, filling in turn three times over: each is made once, with its pattern's pixels, and every
+// fill of it takes that image; with the large ones the process maps no more than the bound, and a
+// few megabytes, beside what it mapped with the patterns made.
+TEST(PatternImages, PatternsAFileHasTakenKeepTheirImagesWithoutTheirPixelsPastTheBound)
 {
-    TLargePatterns patterns;
-    const QImage* images[4] = {};
-    for (size_t i = 0; i < 12; ++i) {
-        const TPatternImages::TPattern made = patterns.Fill(i % 4);
-        ASSERT_TRUE(made.Image);
-        if (i < 4) images[i] = made.Image;
-        EXPECT_EQ(made.Image, images[i % 4]) << i;
-        EXPECT_EQ(made.Image->cacheKey(), images[i % 4]->cacheKey()) << i;
-        EXPECT_EQ(PixelsOtherThanThePatterns(*made.Image, *patterns.Brushes[i % 4].Bitmap()), 0) << i;
-        EXPECT_EQ(patterns.Images.Made(), i + 1);
-        EXPECT_LE(patterns.Images.Held(), 3u) << i;
+    struct Case {
+        size_t Count;
+        Integer Size;
+    };
+    for (const Case c : {Case{16, 1024}, Case{70, 256}}) {
+        SCOPED_TRACE(c.Size);
+        TPatternsInTurn patterns(c.Count, c.Size);
+        const Int64 before = MappedBytes();
+        std::vector<qint64> keys;
+        for (size_t i = 0; i < 3 * c.Count; ++i) {
+            const TPatternImages::TPattern made = patterns.Fill(i % c.Count);
+            ASSERT_TRUE(made.Image);
+            if (i < c.Count) {
+                keys.push_back(made.Image->cacheKey());
+                EXPECT_EQ(PixelsOtherThanThePatterns(*made.Image, *patterns.Brushes[i].Bitmap()), 0) << i;
+            }
+            EXPECT_EQ(made.Image->cacheKey(), keys[i % c.Count]) << i;
+            EXPECT_LE(patterns.Images.Held(), 3u) << i;
+        }
+        EXPECT_EQ(patterns.Images.Made(), c.Count);
+        // large images' memory is pages of the system's, which it gets back; the C library (and
+        // the address sanitizer's) may keep small ones' for what it allocates next
+        if (c.Size >= 1024) EXPECT_LT(MappedBytes() - before, patterns.Bound + (8 << 20));
     }
-    // A, let go at the last fill, holds none.
-    EXPECT_EQ(ResidentBytes(*images[0]), 0u);
-    size_t resident = 0;
-    for (const QImage* image : images) resident += ResidentBytes(*image);
-    EXPECT_EQ(resident, 3 * size_t{1024 * 1024 * 4});
 }
 
 // An image let go that is held elsewhere too goes whole, its pixels kept for whoever holds it: a
 // copy of pattern A's image taken, A is let go as B, C and D fill, and the copy keeps A's pixels.
 TEST(PatternImages, AnImageHeldElsewhereKeepsItsPixelsWhenItIsLetGo)
 {
-    TLargePatterns patterns;
+    TPatternsInTurn patterns(4, 1024);
     const QImage copy = *patterns.Fill(0).Image;
     for (size_t i = 1; i < 4; ++i) patterns.Fill(i);
     EXPECT_EQ(PixelsOtherThanThePatterns(copy, *patterns.Brushes[0].Bitmap()), 0);
+    EXPECT_EQ(patterns.Images.Held(), 3u);
+}
+
+// A page's image paints a pattern whose image is not held and does not fit beside those held
+// with an image of the cells its fill reaches alone, made for that fill, and lets none of those
+// held go.  Under a bound of one image of 512 x 512 colours, pattern A held for a 512 x 512 page
+// that is a file, B fills a 40 x 30 square at (100, 200) of the page's image: it takes an image of
+// the square's cells and a few around them for its pen, A stays held, and the square shows B's
+// pixels at the page's pixels, the pattern lying from the page's corner.
+TEST(PatternImages, APagesImageTakesTheCellsItsFillReachesOfAPatternThatDoesNotFit)
+{
+    TPatternsInTurn patterns(2, 512, 1.25);
+    TPatternImages& images = patterns.Images;
+    TCanvas& c = patterns.Sheet.Canvas();
+    patterns.Fill(0);
+    c.Brush().Assign(patterns.Brushes[1]);
+    const TRect square = Bounds(100, 200, 40, 30);
+    const QSize cut = images.Of(c, FillOf(square), false).Image->size();
+    EXPECT_GE(cut.width(), 40);
+    EXPECT_GE(cut.height(), 30);
+    EXPECT_LE(cut.width(), 52);
+    EXPECT_LE(cut.height(), 42);
+    qtbackend::TPageImage image(images);
+    image.Paint(c, FillOf(square), TRegion(square));
+    QImage page(512, 512, QImage::Format_RGB32);
+    {
+        QPainter painter(&page);
+        image.PutOn(painter);
+    }
+    EXPECT_EQ(images.Held(), 1u);
+    EXPECT_EQ(images.Made(), 3u);
+    TPixelBuffer px;
+    patterns.Brushes[1].Bitmap()->GetPixels(px);
+    int differing = 0;
+    for (Integer y = square.Top; y < square.Bottom; ++y)
+        for (Integer x = square.Left; x < square.Right; ++x) differing += page.pixel(x, y) != (px.Row(y)[x] | 0xFF000000);
+    EXPECT_EQ(differing, 0);
+}
+
+// Only an image a PDF file's engine has been given is the file's: one whose fill draws nothing
+// (an empty rectangle) is forgotten when it is let go, and made again at its next fill, not kept
+// without its pixels for a file that does not know it.  Under a bound of one image of 256 x 256
+// colours, on a PDF page: A fills nothing, B fills a square, A fills a square; A is made twice.
+TEST(PatternImages, AnImageAFileWasNotGivenIsMadeAgainOnceLetGo)
+{
+    TPatternsInTurn patterns(2, 256, 1.25);
+    TCanvas& c = patterns.Sheet.Canvas();
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&file);
+    QPainter painter(&writer);
+    const std::pair<size_t, TRect> fills[] = {{0, Rect(10, 10, 10, 10)}, {1, Rect(0, 0, 100, 100)}, {0, Rect(100, 0, 200, 100)}};
+    for (const auto& [brush, r] : fills) {
+        c.Brush().Assign(patterns.Brushes[brush]);
+        qtbackend::PaintOp(painter, c, FillOf(r), patterns.Images);
+    }
+    painter.end();
+    EXPECT_EQ(patterns.Images.Made(), 3u);
 }
 
 // The images of patterns gone go together once those held would come to half the bound, rather
@@ -167,7 +244,7 @@ TEST(PatternImages, ImagesOfPatternsGoneGoTogetherPastHalfTheBound)
         TBitmap pattern;
         Colours(pattern, 256, i);
         c.Brush().SetBitmap(&pattern);
-        images.Of(c, true, false);
+        images.Of(c, FillOf(Rect(0, 0, 300, 300)), false);
         EXPECT_LE(images.Held(), 2u) << i;
     }
     EXPECT_EQ(images.Made(), 12u);
@@ -188,7 +265,7 @@ TEST(PatternImages, AJobOfManySmallPatternsOfTheirOwnHoldsNoMoreThanItsBound)
         TBitmap pattern;
         Colours(pattern, 2, i);
         c.Brush().SetBitmap(&pattern);
-        images.Of(c, true, false);
+        images.Of(c, FillOf(Rect(0, 0, 300, 300)), false);
         most = std::max(most, images.Held());
     }
     EXPECT_EQ(images.Made(), 100000u);
