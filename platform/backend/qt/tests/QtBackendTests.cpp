@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -1080,7 +1081,8 @@ TEST(QtBackend, FileDialogFiltersShowTheirPatternsOnce)
 QModelIndex RowShowing(QListView* list, const QString& name, int rows, QStringList& listed)
 {
     QModelIndex found;
-    for (int wait = 0; wait < 500 && list->model()->rowCount(list->rootIndex()) < rows; ++wait)
+    // The toolkit lists a folder on a thread of its own: waited for, up to half a minute on a busy machine.
+    for (const QDeadlineTimer deadline(30000); !deadline.hasExpired() && list->model()->rowCount(list->rootIndex()) < rows;)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     listed.clear();
     for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
