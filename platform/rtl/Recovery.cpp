@@ -852,9 +852,9 @@ bool MayNotList(const std::string& folder)
 
 // The rollback files that may be made for files of the folder of the file at the place: the
 // user's own beside them and in the data folder, and what could not be looked at (a name, or a
-// folder, where a record for the file may lie there, and why). A folder the user may not list (one
-// he may enter but not read) is looked into at the names the file's own take (`own`): another
-// file's are left to its own open; so is one whose listing fails otherwise, which is named too.
+// folder where a record for the file may lie, and why). A folder that cannot be listed is looked
+// into at the names the file's own take (`own`), another file's left to its own open; it is named
+// too but where the user may not list it (one he may enter but not read).
 struct TRollbacksFound {
     std::vector<std::string> Own;
     std::vector<std::pair<std::string, int>> Unknown;
