@@ -161,26 +161,40 @@ TEST(RecoveryNotices, ASaveThatMeetsAnotherWriterWhereNoLocksAreKeptSaysSo)
     }
 }
 
+namespace {
+
+// A model with two names written in place by a save killed part-way, or a study of it and a new
+// "Statistic.in" killed as it wrote, its record (the rollback file, or the set file) given the
+// hidden name of a new file too, as a kill leaves it where the file system names a file only by a
+// second name, the first then removed.
+struct TTwoNames {
+    std::string Model, In, Record;
+    TTwoNames(const TempFolder& dir, bool set) : Model(dir.Make("dam.dam", TaggedBytes("previous", 3000))), In(dir / "Statistic.in")
+    {
+        ::link(Model.c_str(), (dir / "second name.dam").c_str());
+        if (set) KillSet({{In, "new in"}, {Model, TaggedBytes("new", 2000)}}, "write", [&] { return fs::exists(In); });
+        else KillSaveInPlace(Model, TaggedBytes("new", 2000));
+        Record = set ? SetFileIn(dir.Path()) : dir / RollbackFor(Model);
+        if (::link(Record.c_str(), (dir / ".dorvane-0123456789abcdef.tmp").c_str()) != 0) Record.clear();
+    }
+};
+
+}  // namespace
+
 // A save killed between the two steps that name its rollback file, or a study's set file, where
 // the file system names a file only by a second name, the first then removed: the record holds
 // its name and the hidden name of a new file. The next open knows it as the user's own, takes the
 // hidden name away and puts the files back, with locks kept or none; nothing is left.
 TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
 {
-    const std::string hidden = ".dorvane-0123456789abcdef.tmp";
     for (const bool locks : {true, false}) {
         for (const bool set : {false, true}) {
             const std::string trace = std::string(set ? "a set file" : "a rollback file") + (locks ? "" : ", no locks");
             TempFolder dir, data;
             const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-            const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000)), in = dir / "Statistic.in";
-            ::link(model.c_str(), (dir / "second name.dam").c_str());
-            if (set)
-                KillSet({{in, "new in"}, {model, TaggedBytes("new", 2000)}}, "write", [&] { return fs::exists(in); });
-            else
-                KillSaveInPlace(model, TaggedBytes("new", 2000));
-            const std::string record = set ? SetFileIn(dir.Path()) : dir / RollbackFor(model);
-            ASSERT_EQ(::link(record.c_str(), (dir / hidden).c_str()), 0) << trace;
+            const TTwoNames left(dir, set);
+            const std::string &model = left.Model, &in = left.In, &record = left.Record;
+            ASSERT_TRUE(fs::exists(record)) << trace;
             Notices.clear();
             SetFileNotice(Collect);
             if (!locks) SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
@@ -204,21 +218,15 @@ TEST(RecoveryNotices, ARecordAKillLeftWithTwoNamesIsFinished)
 // file of some other user's, nor one it may act on); the next open without failures finishes it.
 TEST(RecoveryNotices, ARecordWithTwoNamesThatALookCannotTellIsNamedAndKept)
 {
-    const std::string hidden = ".dorvane-0123456789abcdef.tmp";
     for (const char* failing : {"opendir", "readdir", "lstat", "open", "fstat", "flock", "unlink"}) {
         for (const bool set : {false, true}) {
             const std::string trace = std::string(set ? "a set file" : "a rollback file") + ", " + failing;
             TempFolder dir, data;
             const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-            const std::string model = dir.Make("dam.dam", TaggedBytes("previous", 3000)), in = dir / "Statistic.in";
-            ::link(model.c_str(), (dir / "second name.dam").c_str());
-            if (set)
-                KillSet({{in, "new in"}, {model, TaggedBytes("new", 2000)}}, "write", [&] { return fs::exists(in); });
-            else
-                KillSaveInPlace(model, TaggedBytes("new", 2000));
-            const std::string record = set ? SetFileIn(dir.Path()) : dir / RollbackFor(model);
-            ASSERT_EQ(::link(record.c_str(), (dir / hidden).c_str()), 0) << trace;
-            const std::set<std::string> left = NamesIn(dir.Path());
+            const TTwoNames left(dir, set);
+            const std::string &model = left.Model, &in = left.In, &record = left.Record;
+            ASSERT_TRUE(fs::exists(record)) << trace;
+            const std::set<std::string> names = NamesIn(dir.Path());
             const std::string modelLeft = ReadAllBytes(model);
             static const char* call;
             static bool listed;
@@ -236,7 +244,7 @@ TEST(RecoveryNotices, ARecordWithTwoNamesThatALookCannotTellIsNamedAndKept)
                       std::string::npos)
                 << trace << ": " << told;
             EXPECT_EQ(told.find(", a file of "), std::string::npos) << trace << ": " << told;
-            EXPECT_EQ(NamesIn(dir.Path()), left) << trace;
+            EXPECT_EQ(NamesIn(dir.Path()), names) << trace;
             EXPECT_TRUE(ReadAllBytes(model) == modelLeft) << trace;
             if (set) EXPECT_EQ(ReadAllBytes(in), "new in") << trace;
             EXPECT_EQ(Told(std::nullopt, [&] { RecoverRollbacks(String(model)); }),
