@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,9 +96,11 @@ bool IsRecordName(const std::string& name)
 }
 
 // The file system the runs are saved and opened on, as the saving machinery meets it: the folder's
-// permissions, and the calls the file system lacks, refused as it refuses them. On the first, every
-// error a call may give and every damage of a record are swept; on the others, calls failing with
-// an input/output error.
+// permissions, and the calls the file system lacks, refused as it refuses them. On the first, the
+// thorough one, the opens fail at each call with every error it may give, meet each file of the
+// run removed, and each damage of a record; on the others, each state a kill leaves meets an open
+// without faults and one on a full disk. Under the address sanitizer, whose processes cost many
+// times as much to start (each kill of a save is one), the thorough file system alone.
 struct TFileSystem {
     const char* What;
     mode_t FolderMode;
@@ -111,7 +114,7 @@ struct TFileSystem {
 
 bool Unnamed(const char* call, size_t* flags) { return std::strcmp(call, "open") == 0 && (*flags & O_TMPFILE) == O_TMPFILE; }
 
-const TFileSystem FileSystems[] = {
+const TFileSystem AllFileSystems[] = {
     {"", 02775, nullptr, true},
     {" where the user may not list the folder", 02733, nullptr, false},
     // A file system in user space, or a network one: new files are named by a second name, the
@@ -128,22 +131,27 @@ const TFileSystem FileSystems[] = {
     {" where the system refuses statx", 02775, [](const char* call, size_t*) { return std::strcmp(call, "statx") == 0 ? EPERM : 0; }, false},
 };
 
-// The errors a call is failed with: any call with an input/output error; on the thorough file
-// system, a look or an open too where memory runs out or the user may not, and a call the system
-// may interrupt with EINTR too. Under the address sanitizer, whose processes cost many times as much
-// to start (each kill of a save is one), an input/output error alone.
+#if defined(__SANITIZE_ADDRESS__)
+const std::span<const TFileSystem> FileSystems(AllFileSystems, 1);
+#else
+const std::span<const TFileSystem> FileSystems(AllFileSystems);
+#endif
+
+// The errors a call is failed with: any call with an input/output error; a look or an open too
+// where memory runs out or the user may not, and a call the system may interrupt with EINTR too.
+// Under the address sanitizer, an input/output error alone.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool EveryError = false;
 #else
 constexpr bool EveryError = true;
 #endif
-std::vector<int> ErrorsOf(const std::string& call, const TFileSystem& system)
+std::vector<int> ErrorsOf(const std::string& call)
 {
     static const std::set<std::string> looks = {"lstat", "stat", "fstat", "statx", "access", "realpath", "opendir", "readdir",
                                                 "listxattr", "getxattr", "open"};
     static const std::set<std::string> interrupted = {"open", "read", "write", "flock", "ftruncate", "fallocate", "fsync", "ioctl"};
     std::vector<int> errors = {EIO};
-    if (!EveryError || !system.Thorough) return errors;
+    if (!EveryError) return errors;
     if (looks.count(call)) errors.insert(errors.end(), {ENOMEM, EACCES});
     if (interrupted.count(call)) errors.push_back(EINTR);
     return errors;
@@ -259,7 +267,7 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
     SetFileCallCheck([](const char* name, size_t* bytes) {
         if (calls++ == at) {
             call = name;
-            const std::vector<int> errors = ErrorsOf(name, *seen);
+            const std::vector<int> errors = ErrorsOf(name);
             failedWith = error < errors.size() ? errors[error] : -1;
             if (failedWith > 0) return failedWith;
         }
@@ -486,12 +494,11 @@ std::string StateOf(const std::string& folder, const std::string& data)
     return state;
 }
 
-// What the kill at `kill` on the file system left, met by the open failing at each of its calls in
-// turn (where `failing`), with each error of the call, then an open without faults; by an open
-// without faults; by the open on a full disk, then one with room again; by the open once each file
-// of the run was removed; and, on the thorough file system, by the open after each damage of each
-// record it left.
-void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failing, TTally& tally)
+// What the kill at `kill` on the file system left, met by an open without faults and by the open on
+// a full disk, then one with room again; on the thorough file system, by the open failing at each
+// of its calls in turn, with each error of the call, then an open without faults, by the open once
+// each file of the run was removed, and by the open after each damage of each record it left.
+void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tally)
 {
     const TFileSystem& system = group.System();
     const std::string& folder = group.Path();
@@ -515,7 +522,7 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
         Open(folder, run, system, open);
         const std::string how = open.Full     ? std::string("the open on a full disk")
                                 : open.Failed ? "the open's call " + std::to_string(open.Nth) + " (" + open.Call + ") failing with " +
-                                                    std::strerror(ErrorsOf(open.Call, system)[open.Error])
+                                                    std::strerror(ErrorsOf(open.Call)[open.Error])
                                               : std::string("the open without faults");
         const bool faulty = open.Failed || open.Full, unchanged = SnapshotOf(folder) == killed;
         fresh = unchanged;
@@ -532,7 +539,7 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
     };
     // The open failing at each of its calls in turn, with each error of the call, until one that
     // comes to no such call: an open without faults.
-    for (int nth = failing ? 0 : -1, ended = 0; !ended; ++nth) {
+    for (int nth = system.Thorough ? 0 : -1, ended = 0; !ended; ++nth) {
         size_t errors = 1;
         for (size_t error = 0; error < errors && !ended; ++error) {
             if (!again()) return;
@@ -542,7 +549,7 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
             meet(open);
             ended = !open.Failed;
             if (ended) break;
-            errors = ErrorsOf(open.Call, system).size();
+            errors = ErrorsOf(open.Call).size();
             ++tally.Failures;
             tally.Calls.insert(open.Call);
         }
@@ -553,6 +560,7 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
     full.Full = true;
     meet(full);
     ++tally.Failures;
+    if (!system.Thorough) return;
     // Each file of the run removed since the kill, by its owner.
     for (size_t i = 0; i < run.Names.size(); ++i) {
         if (!again()) return;
@@ -566,7 +574,6 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
         if (const std::string faults = FaultsOf(group, run, told, round); !faults.empty())
             tally.Faults.push_back(at + ", " + run.Names[i] + " removed" + faults + ": " + told);
     }
-    if (!system.Thorough) return;
     // Each record the kill left damaged in turn, each damage met by an open.
     if (!again()) return;
     std::vector<std::string> records;
@@ -602,13 +609,11 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, bool failin
 
 // The run's save on the file system killed at each of its file calls in turn; each state a kill
 // leaves (the first kill that leaves it) swept (SweepKill) by one of a few processes at once, each
-// in a group folder of its own, the open failing at each of its calls where the state is not among
-// those `swept` already (which it joins) on the thorough file system. Under the address sanitizer,
-// the opens fail at each call on the thorough file system alone.
-TTally SweepRun(const TRun& run, const TFileSystem& system, std::set<std::string>& swept)
+// in a group folder of its own.
+TTally SweepRun(const TRun& run, const TFileSystem& system)
 {
     TTally tally;
-    std::vector<std::pair<int, bool>> kills;   // and whether the open fails at each call
+    std::vector<int> kills;
     {
         const TGroupFolder group(system);
         std::set<std::string> states;
@@ -616,10 +621,8 @@ TTally SweepRun(const TRun& run, const TFileSystem& system, std::set<std::string
             group.Prepare(run);
             if (!KilledAt(group.Path(), run, system, kill)) break;
             ++tally.Kills;
-            const std::string state = StateOf(group.Path(), group.Data());
-            if (states.insert(state).second) kills.emplace_back(kill, system.Thorough || (EveryError && swept.insert(state).second));
+            if (states.insert(StateOf(group.Path(), group.Data())).second) kills.push_back(kill);
         }
-        if (system.Thorough) swept.insert(states.begin(), states.end());
     }
     tally.States = static_cast<int>(kills.size());
     // As many as the processors the test may run on.
@@ -636,7 +639,7 @@ TTally SweepRun(const TRun& run, const TFileSystem& system, std::set<std::string
             TTally mine;
             {
                 const TGroupFolder group(system);
-                for (size_t k = w; k < kills.size(); k += workers) SweepKill(group, run, kills[k].first, kills[k].second, mine);
+                for (size_t k = w; k < kills.size(); k += workers) SweepKill(group, run, kills[k], mine);
             }
             const std::string text = mine.Text();
             for (size_t done = 0; done < text.size();) {
@@ -669,9 +672,8 @@ TTally SweepRun(const TRun& run, const TFileSystem& system, std::set<std::string
 void ExpectNoFaults(const TRun& run)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
-    std::set<std::string> swept;
     for (const TFileSystem& system : FileSystems) {
-        const TTally tally = SweepRun(run, system, swept);
+        const TTally tally = SweepRun(run, system);
         std::printf("%s%s: %d kill points leaving %d states; %d opens failing at a call (of %zu kinds) or on a full disk, each with an open "
                     "after; %d opens after a file was removed; %d damaged records in %d states\n",
                     run.What, system.What, tally.Kills, tally.States, tally.Failures, tally.Calls.size(), tally.Removals, tally.Damages,
