@@ -16,20 +16,26 @@ function(dorvane_library name)
   endif()
 endfunction()
 
-# dorvane_tests(<target> LABEL <label> SOURCES <files...> LIBS <libs...> [DECIMAL_COMMA [filter]])
-# One GoogleTest executable registered with CTest under the folder's label.  DECIMAL_COMMA registers
+# dorvane_tests(<target> LABEL <label> SOURCES <files...> LIBS <libs...> [COST <seconds>] [DECIMAL_COMMA [filter]])
+# One GoogleTest executable registered with CTest under the folder's label.  COST, about the seconds
+# it takes under the sanitizers, makes CTest start it before the quicker ones, so that on two cores
+# no long test is left to run alone at the end.  DECIMAL_COMMA registers
 # it a second time as <target>_de_DE, run as on a German desktop (de_DE.UTF-8: numbers with a
 # decimal comma; the system's messages in English, as the tests pin them), for the programs that
 # test files written with numbers; a gtest filter after it leaves out what writes no numbers.
 function(dorvane_tests target)
-  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;DECIMAL_COMMA" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;COST" "SOURCES;LIBS;DECIMAL_COMMA" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
+  target_compile_options(${target} PRIVATE ${DORVANE_TEST_OPTIMISATION})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest plat_test_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set(environment "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;DORVANE_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}")
   add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(${target} PROPERTIES LABELS "${ARG_LABEL}"
     ENVIRONMENT "LC_ALL=C.UTF-8;${environment};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+  if(ARG_COST)
+    set_tests_properties(${target} PROPERTIES COST ${ARG_COST})
+  endif()
   if("DECIMAL_COMMA" IN_LIST ARGN)
     set(filter)
     if(ARG_DECIMAL_COMMA)
@@ -46,6 +52,9 @@ function(dorvane_tests target)
     set_tests_properties(${target}_de_DE PROPERTIES LABELS "${ARG_LABEL};de_DE"
       ENVIRONMENT "LANG=de_DE.UTF-8;LC_MESSAGES=C.UTF-8;${environment};DORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots/de_DE"
       ENVIRONMENT_MODIFICATION "${unset}")
+    if(ARG_COST AND NOT filter)
+      set_tests_properties(${target}_de_DE PROPERTIES COST ${ARG_COST})
+    endif()
   endif()
 endfunction()
 
