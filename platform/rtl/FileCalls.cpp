@@ -50,10 +50,6 @@ auto Uninterrupted(TCall call)
         if (const auto result = call(); result >= 0 || errno != EINTR) return result;
 }
 
-}  // namespace
-
-namespace {
-
 // The check told of an open or a rename with its flags, which it may read but not change.
 bool RefusedWithFlags(const char* call, unsigned int flags)
 {
