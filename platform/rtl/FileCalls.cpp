@@ -71,9 +71,20 @@ ssize_t SysPread(int handle, void* bytes, size_t size, off_t at)
 {
     return Uninterrupted([&] { return Refused("read") ? -1 : ::pread(handle, bytes, size, at); });
 }
-int SysLstat(const char* name, struct stat* st) { return Refused("lstat") ? -1 : ::lstat(name, st); }
+int SysLstat(const char* name, struct stat* st)
+{
+    // The look is made first, so that the check may change the count of names it found.
+    const bool found = ::lstat(name, st) == 0;
+    const int error = errno;
+    size_t links = found ? st->st_nlink : 0;
+    if (Refused("lstat", found ? &links : nullptr)) return -1;
+    if (found) st->st_nlink = static_cast<nlink_t>(links);
+    errno = error;
+    return found ? 0 : -1;
+}
 int SysStat(const char* name, struct stat* st) { return Refused("stat") ? -1 : ::stat(name, st); }
 int SysFstat(int handle, struct stat* st) { return Refused("fstat") ? -1 : ::fstat(handle, st); }
+int SysStatfs(const char* name, struct statfs* st) { return Refused("statfs") ? -1 : ::statfs(name, st); }
 int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st)
 {
     if (!Refused("statx") && ::statx(at, name, flags, mask, st) == 0) return 0;
@@ -125,18 +136,15 @@ ssize_t SysGetxattr(const char* name, int handle, const char* key, void* value, 
 int SysFremovexattr(int handle, const char* key) { return Refused("removexattr") ? -1 : ::fremovexattr(handle, key); }
 int SysFallocate(int handle, int mode, off_t size)
 {
-    return Uninterrupted([&] { return Refused("fallocate") ? -1 : ::fallocate(handle, mode, 0, size); });
-}
-int SysPosixFallocate(int handle, off_t size)
-{
-    for (;;) {
-        const int error = Refused("fallocate") ? errno : ::posix_fallocate(handle, 0, size);
-        if (error != EINTR) return error;
-    }
+    return Uninterrupted([&] { return RefusedWithFlags("fallocate", static_cast<unsigned int>(mode)) ? -1 : ::fallocate(handle, mode, 0, size); });
 }
 int SysFsync(int handle) { return Uninterrupted([&] { return Refused("fsync") ? -1 : ::fsync(handle); }); }
 int SysFtruncate(int handle, off_t size) { return Uninterrupted([&] { return Refused("ftruncate") ? -1 : ::ftruncate(handle, size); }); }
 int SysRename(const char* from, const char* to) { return RefusedWithFlags("rename", 0) ? -1 : ::rename(from, to); }
+int SysRenameWithoutReplacing(const char* from, const char* to)
+{
+    return RefusedWithFlags("rename", RENAME_NOREPLACE) ? -1 : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 int SysLink(const char* from, const char* to, bool followLink)
 {
     return Refused("link") ? -1 : ::linkat(AT_FDCWD, from, AT_FDCWD, to, followLink ? AT_SYMLINK_FOLLOW : 0);
@@ -264,8 +272,7 @@ std::string FolderOf(const std::string& file) { return std::filesystem::path(fil
 bool NameWithoutReplacing(const std::string& from, const std::string& to, bool unnamed)
 {
     if (unnamed) return SysLink(from.c_str(), to.c_str(), true) == 0;
-    if (!RefusedWithFlags("rename", RENAME_NOREPLACE) && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (SysRenameWithoutReplacing(from.c_str(), to.c_str()) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system that renames only by replacing: a second name, then the first removed.
     if (SysLink(from.c_str(), to.c_str(), false) != 0) return false;
@@ -488,14 +495,7 @@ bool IdentityOf(const std::string& name, TFileIdentity& identity) { return Ident
 
 bool TakeRoom(int handle, off_t size)
 {
-    if (size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0) return true;
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
-    struct stat before {};
-    if (SysFstat(handle, &before) != 0) return false;
-    const int error = SysPosixFallocate(handle, size);
-    if (error != 0 && SysFtruncate(handle, before.st_size) != 0) return false;
-    errno = error;
-    return error == 0;
+    return size == 0 || SysFallocate(handle, FALLOC_FL_KEEP_SIZE, size) == 0 || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
 int OpenNewFile(const std::string& folder, mode_t mode, std::string& name, int& slot)

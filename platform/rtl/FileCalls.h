@@ -2,6 +2,7 @@
 // The system calls of a save, each asked of the tests' check first; the files a signal removes
 // and the saves a signal waits for; the plain reading, writing and naming that saves share.
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -13,20 +14,22 @@
 // For tests: a check run before each system call of a save and of the recovery of what a save
 // left (its name: "open", "read", "write", "fallocate", "fsync", "ftruncate", "rename", "link",
 // "unlink", "close", "fchmod", "fchown", "fsetxattr", "flock"; the looks "lstat", "stat", "fstat",
-// "statx", "access", "realpath", "ioctl", "listxattr", "getxattr", "removexattr",
+// "statx", "statfs", "access", "realpath", "ioctl", "listxattr", "getxattr", "removexattr",
 // "mkdir", and a folder's listing, "opendir" and "readdir"; and the parts of a file's identity,
 // "identity", "birth time", "generation", "owner"): it answers an error number to fail the call
 // with, or 0 to let it run; for a write it may lower *bytes, the bytes the write is asked to write,
 // to have it write fewer; for an open or a rename *bytes holds the call's flags (O_TMPFILE ...,
-// RENAME_NOREPLACE), which it may read, so as to refuse what a file system lacks; for a file's
-// identity *bytes is the device number read, which it may change, as a disk attached again under
-// another number would; for the owner of a file whose identity is read, *bytes is the user's number
-// read, which it may change (bytes is null for the other calls); for the birth time and the
-// generation of a file whose identity is read, ENOTSUP has it read as none, as on a file system
-// that keeps none (another error has the identity's reading fail with it), and for the generation
-// *bytes is the number read, which it may change, as a reused inode's would. A call the system may
-// interrupt (open, read, write, flock, ftruncate, fallocate, fsync, ioctl) is made again where it
-// answers EINTR. Null: none.
+// RENAME_NOREPLACE), and for a taking of room its mode (FALLOC_FL_KEEP_SIZE), which it may read, so
+// as to refuse what a file system lacks; for an lstat that found the file, *bytes is the count of
+// its names, which it may change, as a file system that gives the count late after a name was
+// removed; for a file's identity *bytes is the device number read, which it may change, as a disk
+// attached again under another number would; for the owner of a file whose identity is read,
+// *bytes is the user's number read, which it may change (bytes is null for the other calls); for
+// the birth time and the generation of a file whose identity is read, ENOTSUP has it read as none,
+// as on a file system that keeps none (another error has the identity's reading fail with it), and
+// for the generation *bytes is the number read, which it may change, as a reused inode's would. A
+// call the system may interrupt (open, read, write, flock, ftruncate, fallocate, fsync, ioctl) is
+// made again where it answers EINTR. Null: none.
 using TFileCallCheck = int (*)(const char* call, size_t* bytes);
 void SetFileCallCheck(TFileCallCheck check);
 
@@ -45,6 +48,7 @@ int SysOpenat(int at, const char* name, int flags);
 int SysLstat(const char* name, struct stat* st);
 int SysStat(const char* name, struct stat* st);
 int SysFstat(int handle, struct stat* st);
+int SysStatfs(const char* name, struct statfs* st);
 // Where the system refuses statx (ENOSYS, EPERM), the plain status of the open file (AT_EMPTY_PATH)
 // or of the name from the current folder, with the basic fields and no birth time.
 int SysStatx(int at, const char* name, int flags, unsigned int mask, struct statx* st);
@@ -59,10 +63,12 @@ ssize_t SysGetxattr(const char* name, int handle, const char* key, void* value, 
 int SysFremovexattr(int handle, const char* key);
 ssize_t SysPread(int handle, void* bytes, size_t size, off_t at);
 int SysFallocate(int handle, int mode, off_t size);
-int SysPosixFallocate(int handle, off_t size);   // the error number, 0 when done
 int SysFsync(int handle);
 int SysFtruncate(int handle, off_t size);
 int SysRename(const char* from, const char* to);
+// Renamed where no file holds `to` (EEXIST otherwise); EINVAL where the file system renames only by
+// replacing.
+int SysRenameWithoutReplacing(const char* from, const char* to);
 int SysLink(const char* from, const char* to, bool followLink);
 int SysUnlink(const char* name);
 int SysFchmod(int handle, mode_t mode);
@@ -160,9 +166,9 @@ struct TFileIdentity {
 bool IdentityOf(int handle, TFileIdentity& identity);
 bool IdentityOf(const std::string& name, TFileIdentity& identity);
 
-// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; a
-// file system that cannot take room beyond the end of a file has it taken by the file's growth,
-// its bytes kept, and given back when that fails.
+// Room on the disk for the file to hold `size` bytes, taken without changing what it holds; on a
+// file system that cannot take room beyond the end of a file (FUSE), none is taken: the file is
+// never grown nor written into to take it, and its bytes, once written, take their room.
 bool TakeRoom(int handle, off_t size);
 
 // A new file in the folder for what a save writes: unnamed where the file system has them (`name`

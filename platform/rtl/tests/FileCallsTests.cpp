@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -171,6 +172,12 @@ TEST(FileCalls, WhereNoLocksAreKeptALeftNewFileNobodyHasOpenIsRemoved)
     ASSERT_EQ(c, 'y');
     SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
     RemoveLeftFiles(dir.Path(), IsNewFileName);
+    // Asked of the file the other process holds: another writes it.
+    const int looked = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    errno = 0;
+    EXPECT_FALSE(LockedAlone(looked));
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    ::close(looked);
     SetFileCallCheck(nullptr);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{".dorvane-00112233445566bb.tmp", "m.dam"}));
     (void)!::write(done[1], "x", 1);
@@ -359,13 +366,16 @@ TEST(FileCalls, ACallTheSystemInterruptsIsMadeAgain)
 TEST(FileCalls, WhereTheSystemRefusesStatxAnIdentityIsReadFromThePlainStatus)
 {
     TempFolder dir;
-    const std::string file = dir.Make("m.dam", "model");
+    const std::string file = dir.Make("m.dam", "model"), link = dir / "link.dam";
     ::chmod(file.c_str(), 0640);
-    struct stat st {};
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    struct stat st {}, linked {};
     ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+    ASSERT_EQ(::lstat(link.c_str(), &linked), 0);
     const int handle = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     const long long generation = GenerationOf(handle);
-    // A bit each: the identity by name, by handle, as the plain status gives it.
+    // A bit each: the identity by name, by handle, as the plain status gives it; a link's by its
+    // name, the link's own, not its file's.
     auto identities = [&] {
         int read = 0;
         for (const bool named : {true, false}) {
@@ -374,32 +384,36 @@ TEST(FileCalls, WhereTheSystemRefusesStatxAnIdentityIsReadFromThePlainStatus)
                 identity.Owner == st.st_uid && identity.Mode == 0640 && identity.Born == 0 && identity.Generation == generation)
                 read |= named ? 1 : 2;
         }
+        TFileIdentity ofLink;
+        if (IdentityOf(link, ofLink) && ofLink.Inode == linked.st_ino && ofLink.Generation == -1) read |= 4;
         return read;
     };
     const pid_t child = ::fork();
     if (child == 0) ::_exit(RefuseStatx() ? identities() : 255);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
     for (const int error : {EPERM, ENOSYS}) {
         static int refusal;
         refusal = error;
         SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "statx") == 0 ? refusal : 0; });
-        EXPECT_EQ(identities(), 3) << error;
+        EXPECT_EQ(identities(), 7) << error;
         SetFileCallCheck(nullptr);
     }
     ::close(handle);
 }
 
-// The check is told an open's and a rename's flags, and so can stand for a file system that lacks
-// what they ask: refusing unnamed files (EOPNOTSUPP), a new file is made under a hidden name; refusing
-// a rename that replaces nothing (EINVAL), a file is given a name by a second name, the first then
-// removed, and still never over another file.
-TEST(FileCalls, TheCheckSeesTheFlagsOfAnOpenAndARename)
+// The check is told an open's and a rename's flags, and a taking of room's mode, and so can stand
+// for a file system that lacks what they ask: refusing unnamed files (EOPNOTSUPP), a new file is
+// made under a hidden name; refusing a rename that replaces nothing (EINVAL), a file is given a name
+// by a second name, the first then removed, and still never over another file; refusing room taken
+// past a file's end (EOPNOTSUPP), none is taken, and the file is neither grown nor written.
+TEST(FileCalls, TheCheckSeesTheFlagsOfAnOpenARenameAndATakingOfRoom)
 {
     TempFolder dir;
     SetFileCallCheck([](const char* call, size_t* flags) {
         if (std::strcmp(call, "open") == 0 && (*flags & O_TMPFILE) == O_TMPFILE) return EOPNOTSUPP;
+        if (std::strcmp(call, "fallocate") == 0 && (*flags & FALLOC_FL_KEEP_SIZE)) return EOPNOTSUPP;
         return std::strcmp(call, "rename") == 0 && (*flags & RENAME_NOREPLACE) ? EINVAL : 0;
     });
     std::string made;
@@ -412,9 +426,35 @@ TEST(FileCalls, TheCheckSeesTheFlagsOfAnOpenAndARename)
     EXPECT_FALSE(NameWithoutReplacing(made, taken, false));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_TRUE(NameWithoutReplacing(made, dir / "m.dam", false));
+    ASSERT_TRUE(WriteAll(handle, "model"));
+    EXPECT_TRUE(TakeRoom(handle, 1 << 20));
+    struct stat st {};
+    EXPECT_EQ(::fstat(handle, &st), 0);
+    EXPECT_EQ(st.st_size, 5);
+    EXPECT_LT(st.st_blocks * 512, 1 << 20);
     SetFileCallCheck(nullptr);
     ReleasePendingName(slot);
     ::close(handle);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "taken.dam"}));
     EXPECT_EQ(ReadAllBytes(taken), "another file");
+    EXPECT_EQ(ReadAllBytes(dir / "m.dam"), "model");
+}
+
+// The check is told the count of names an lstat found, and may change it, as a file system that
+// gives it late after a name was removed (FUSE): the count it gives is the count the look gives.
+TEST(FileCalls, TheCheckMayChangeTheCountOfNamesALookFinds)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("m.dam", "model");
+    SetFileCallCheck([](const char* call, size_t* links) {
+        if (std::strcmp(call, "lstat") == 0 && links && *links == 1) *links = 2;
+        return 0;
+    });
+    struct stat st {};
+    EXPECT_EQ(SysLstat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    errno = 0;
+    EXPECT_NE(SysLstat((dir / "missing.dam").c_str(), &st), 0);
+    EXPECT_EQ(errno, ENOENT);
+    SetFileCallCheck(nullptr);
 }
