@@ -161,11 +161,6 @@ TFileReplacement::~TFileReplacement() { Drop(); }
 
 void TFileReplacement::Abandon()
 {
-    // Room taken by the file's growth is given back (a file that did not grow is not touched: it
-    // keeps its time of last change, by which a set knows it as it was).
-    struct stat held {};
-    if (FInPlace && FPrepared && !FTouched && FFailure.Kept.IsEmpty() && FHandle >= 0 && SysFstat(FHandle, &held) == 0 && held.st_size != FKeptSize)
-        (void)SysFtruncate(FHandle, FKeptSize);
     if (!FTouched && FFailure.Kept.IsEmpty()) FRollback.Drop();
     if (!FTouched && !FAside.empty() && !FAsideByRename) SysUnlink(FAside.c_str());
     if (!FTouched) FAside.clear();
@@ -224,12 +219,8 @@ bool TFileReplacement::Prepare()
         if (SysLstat(FTarget.c_str(), &named) != 0 || SysFstat(FHandle, &held) != 0) return Fail(errno);
         if (!SameFile(named, held)) return Fail(EAGAIN);
         FKeptSize = held.st_size;
-        if (!FRollback.Make(FPlace, FHandle, FBuffer)) {
-            // A file the user may write but not read.
-            if (FRollback.Error() == EBADF) return Fail(EACCES);
-            return Fail(FRollback.Error(), FRollback.Reason());
-        }
-        if (!TakeRoom(FHandle, static_cast<off_t>(FBuffer.size()))) return Fail(errno);
+        // A file the user may write but not read.
+        if (!FRollback.Read(FPlace, FHandle, FBuffer)) return Fail(FRollback.Error() == EBADF ? EACCES : FRollback.Error(), FRollback.Reason());
     } else {
         if (!Flush()) return false;
         if (SysFsync(FHandle) != 0) return Fail(errno);
@@ -250,6 +241,15 @@ bool TFileReplacement::Prepare()
     }
     FPrepared = true;
     return true;
+}
+
+bool TFileReplacement::KeepPrevious()
+{
+    if (FHandle < 0 || Error() != 0 || !FPrepared) return false;
+    if (!FInPlace || FKept) return true;
+    if (!FRollback.Make(FPlace, FHandle, FBuffer)) return Fail(FRollback.Error(), FRollback.Reason());
+    FKept = true;
+    return TakeRoom(FHandle, static_cast<off_t>(FBuffer.size())) || Fail(errno);
 }
 
 bool TFileReplacement::SetMember(TSetMember& member)
@@ -367,7 +367,7 @@ void TFileReplacement::Drop()
 bool TFileReplacement::Commit()
 {
     const TPlacing placing;
-    if (!Prepare()) return false;
+    if (!Prepare() || !KeepPrevious()) return false;
     if (Place()) {
         // The new bytes are whole and synced: a folder that fails to sync its entry is left to the system.
         if (!FInPlace) SyncFolder(FPlace.Folder);
@@ -409,7 +409,7 @@ int CommitTogether(const std::vector<TFileReplacement*>& files)
         if (!sets.emplace_back(std::make_unique<TSetFile>())->Make(folder, members)) return fail(first, errno);
     }
     for (size_t i = 0; i < files.size(); ++i)
-        if (!files[i]->SetAside()) return fail(i, files[i]->Error());
+        if (!files[i]->KeepPrevious() || !files[i]->SetAside()) return fail(i, files[i]->Error());
     for (const auto& [folder, first] : folders)
         if (!SyncFolder(folder)) return fail(first, errno);
     for (size_t i = 0; i < files.size(); ++i)

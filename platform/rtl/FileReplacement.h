@@ -67,9 +67,12 @@ public:
 
     // The steps of a commit, which CommitTogether takes for each file of a set.
     // Every byte ready without the place being touched: on disk under the new file's name, or,
-    // for a file written in place, the file locked, its rollback file made and the room for the
-    // new bytes taken.
+    // for a file written in place, the file locked and its previous bytes read for its rollback
+    // file.
     bool Prepare();
+    // A file written in place: its rollback file made and the room for the new bytes taken (after
+    // the set file, which thus binds every record of its files an open may find).
+    bool KeepPrevious();
     const std::string& Folder() const { return FPlace.Folder; }
     // What the set file records of the file: the identities, sizes and times of last change of
     // its new and previous files, and the checksum of the new bytes taken as they were written
@@ -123,6 +126,7 @@ private:
     bool FAsideByRename = false;   // kept aside by its name (a file system without hard links)
     bool FInPlace = false;
     bool FPrepared = false;
+    bool FKept = false;            // a file written in place: its rollback file made
     bool FTouched = false;         // the place may hold new bytes
     TSaveFailure FFailure;
 };

@@ -76,11 +76,17 @@ String FilesDamagedText(const std::string& folder, bool ofOne, const String& wha
 
 // Where a look at a name where a record may lie failed: "The files of F could not be checked for a
 // save that did not finish: W could not be read (Input/output error).", of the file opened "The
-// file X could not be checked ...".
+// file X could not be checked ...". A record of the user's with another name that could not be
+// taken away, which no open can take as it is, says what the user can do: "...: R has another name
+// that could not be taken away (Too many links); once that name is removed, the next open checks
+// them." ("... checks it." of the file opened).
 String UncheckedText(const std::string& files, bool ofFolder, const std::string& what, int error)
 {
-    return (ofFolder ? "The files of " : "The file ") + ShownName(files) + " could not be checked for a save that did not finish: " +
-           ShownName(what) + UnusableText(error) + ".";
+    const String checked = (ofFolder ? "The files of " : "The file ") + ShownName(files) + " could not be checked for a save that did not finish: ";
+    if (error == EMLINK)
+        return checked + ShownName(what) + " has another name that could not be taken away (" + SystemErrorText(error) +
+               "); once that name is removed, the next open checks " + (ofFolder ? "them." : "it.");
+    return checked + ShownName(what) + UnusableText(error) + ".";
 }
 
 // What a set that cannot be gone by kept of a file's previous content, left as it is: "The file X
@@ -470,8 +476,9 @@ std::string KeptAside(const std::string& folder, const TSetMember& m, long long 
 
 // What one file of the set holds, the file opened (`place` names it) waited for where another
 // program holds it; false where it is held. The set file was born at `setBorn`.
-bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn, TMemberFound& found, String& refusal)
+bool FindMember(const TRecordPlaces& places, const TSetMember& m, long long setBorn, TMemberFound& found, String& refusal)
 {
+    const TFilePlace& place = places.Place();
     const std::string& folder = place.Folder;
     const std::string file = folder + "/" + m.Name;
     // Where something of it cannot be read, or what the save kept of it is damaged, the set is not
@@ -530,9 +537,8 @@ bool FindMember(const TFilePlace& place, const TSetMember& m, long long setBorn,
     // Its rollback file, made for that name, binds it: the file at the name is another where the
     // rollback file's identity is not its own. One of the user's that cannot be read, or is
     // damaged, binds it all the same.
-    std::vector<std::string> names;
-    if (!RollbackNames({folder, m.Name}, held ? &now : nullptr, names)) return unusable(ShownName(RecordsDataFolderName()), errno);
-    for (const std::string& name : names) {
+    if (const int error = places.DataUnchecked()) return unusable(ShownName(RecordsDataFolderName()), error);
+    for (const std::string& name : places.RollbackNames(m.Name, held ? &now : nullptr)) {
         if (found.Rollback) break;
         const String what = "the copy of the previous content of " + ShownName(file) + " in " + ShownName(name);
         const TFound look = LookAtRecord(name);
@@ -657,11 +663,12 @@ enum class TSetOutcome { Done, Stays, Running, Unread };
 // aside was then removed since, by the user. Another file at a member's name may have come before
 // the save's own file got there: then the others are put back, and nothing of the previous files
 // is lost.
-TSetOutcome ResolveSet(const TFilePlace& place, const std::vector<TSetMember>& members, long long setBorn, String& refusal)
+TSetOutcome ResolveSet(const TRecordPlaces& places, const std::vector<TSetMember>& members, long long setBorn, String& refusal)
 {
+    const TFilePlace& place = places.Place();
     std::vector<TMemberFound> found(members.size());
     for (size_t i = 0; i < members.size(); ++i)
-        if (!FindMember(place, members[i], setBorn, found[i], refusal)) return TSetOutcome::Running;
+        if (!FindMember(places, members[i], setBorn, found[i], refusal)) return TSetOutcome::Running;
     bool unread = false;
     for (const TMemberFound& f : found)
         if (!f.Unusable.IsEmpty()) {
@@ -734,25 +741,24 @@ struct TLeftToSets {
     bool All = false;
     bool Holds(const std::string& name) const { return All || Names.count(name) > 0; }
     // Whether the rollback file lies where one of a file it leaves would: the set tells of it.
-    bool Binds(const std::string& folder, const std::string& rollback) const
+    bool Binds(const TRecordPlaces& places, const std::string& rollback) const
     {
         return std::any_of(Names.begin(), Names.end(), [&](const std::string& name) {
-            std::vector<std::string> names;
-            RollbackNames({folder, name}, nullptr, names);
+            const std::vector<std::string> names = places.RollbackNames(name);
             return std::find(names.begin(), names.end(), rollback) != names.end();
         });
     }
 };
 
 // The previous files that sets set aside in the folder, each named as left as it is: what a set
-// file that cannot be read may have kept.
-void TellAsidesLeft(const std::string& folder)
+// file that cannot be read may have kept (where the folder cannot be listed, none: it is named with
+// the folder's rollback files).
+void TellAsidesLeft(const TRecordPlaces& places)
 {
-    std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries, IsAsideName)) return;   // named with the folder's rollback files
-    for (const TFolderEntry& entry : entries)
+    const std::string& folder = places.Place().Folder;
+    for (const std::string& aside : places.Asides())
         TellOnce(std::string(), "The files of " + ShownName(folder) + " may be damaged: a save of one of them did not finish, and its previous "
-                                    "content, kept in " + ShownName(folder + "/" + entry.Name) + ", was left as it is.");
+                                    "content, kept in " + ShownName(aside) + ", was left as it is.");
 }
 
 // The set files of the user's own for the folder of the file opened dealt with; one another
@@ -760,22 +766,16 @@ void TellAsidesLeft(const std::string& folder)
 // back, or could not be read: the names of its files go to `left`. One that cannot be looked at,
 // read, or is damaged, is named once in a program's run and leaves every file of the folder. Empty,
 // else why the file opened may not be read or written now.
-String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeftToSets& left)
+String RecoverSets(const TRecordPlaces& places, const TFileIdentity& identity, TLeftToSets& left)
 {
-    const std::string& folder = place.Folder;
-    std::vector<std::string> names;
-    if (!SetNames(place, identity, names)) {
-        TellOnce(std::string(), UncheckedText(folder, true, RecordsDataFolderName(), errno));
+    const std::string& folder = places.Place().Folder;
+    const TRecordsFound sets = places.Sets(identity);
+    for (const std::string& name : sets.Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
+    for (const auto& [name, error] : sets.Unchecked) {
+        TellOnce(std::string(), UncheckedText(folder, true, name, error));
         left.All = true;
     }
-    for (const std::string& name : names) {
-        const TFound look = LookAtRecord(name);
-        if (look == TFound::Foreign) NoticeForeign(name, "the record of a save of the files of " + ShownName(folder));
-        if (look == TFound::Unknown) {
-            TellOnce(std::string(), UncheckedText(folder, true, name, errno));
-            left.All = true;
-        }
-        if (look != TFound::Own) continue;
+    for (const std::string& name : sets.Own) {
         // Only a lock another program holds leaves the set to it; any other failure to open or
         // lock it, to look at it or to read it, leaves it as it is.
         int error = 0;
@@ -813,7 +813,7 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeft
         } else if (recorded.Inode != identity.Inode) {
             TellSetOfAnotherFolder(folder, name, members);
             DropSet(name, folder);
-        } else if (ResolveSet(place, members, setFile.Born, refusal) == TSetOutcome::Done) {
+        } else if (ResolveSet(places, members, setFile.Born, refusal) == TSetOutcome::Done) {
             DropSet(name, folder);
         } else {
             for (const TSetMember& m : members) left.Names.insert(m.Name);
@@ -821,78 +821,19 @@ String RecoverSets(const TFilePlace& place, const TFileIdentity& identity, TLeft
         if (handle >= 0) ::close(handle);
         if (!refusal.IsEmpty()) return refusal;
     }
-    if (left.All) TellAsidesLeft(folder);
+    if (left.All) TellAsidesLeft(places);
     return String();
 }
 
 // Whether a set file of the user's for the folder of the file at the place stays, or may: a save
 // under way, one an open has yet to deal with, or one that could not be looked at.
-bool SetStays(const TFilePlace& place, const TFileIdentity& identity)
+bool SetStays(const TRecordPlaces& places, const TFileIdentity& identity)
 {
-    std::vector<std::string> names;
-    if (!SetNames(place, identity, names)) return true;
-    return std::any_of(names.begin(), names.end(), [](const std::string& name) {
-        const TFound look = LookAtRecord(name);
-        return look == TFound::Own || look == TFound::Unknown;
-    });
+    const TRecordsFound sets = places.Sets(identity);
+    return !sets.Own.empty() || !sets.Unchecked.empty();
 }
 
 // ---- Rollback files of the folder ---------------------------------------------------------------
-
-// Whether the folder's listing was refused (errno EACCES) as the user may not read the folder, as
-// its permissions say too: a folder he may enter but not list (a shared home, a group's drop
-// folder). errno is kept.
-bool MayNotList(const std::string& folder)
-{
-    const int error = errno;
-    const bool refused = error == EACCES && SysAccess(folder.c_str(), R_OK) != 0 && errno == EACCES;
-    errno = error;
-    return refused;
-}
-
-// The rollback files that may be made for files of the folder of the file at the place: the
-// user's own beside them and in the data folder, and what could not be looked at (a name, or a
-// folder where a record for the file may lie, and why). A folder that cannot be listed is looked
-// into at the names the file's own take (`own`), another file's left to its own open; it is named
-// too but where the user may not list it (one he may enter but not read).
-struct TRollbacksFound {
-    std::vector<std::string> Own;
-    std::vector<std::pair<std::string, int>> Unknown;
-};
-
-TRollbacksFound RollbackFilesOf(const TFilePlace& place, const std::vector<std::string>& own)
-{
-    TRollbacksFound found;
-    std::string data;
-    if (!DataFolderLooked(data, place)) found.Unknown.emplace_back(RecordsDataFolderName(), errno);
-    for (const std::string& at : {place.Folder, data == place.Folder ? std::string() : data}) {
-        if (at.empty()) continue;
-        std::vector<TFolderEntry> entries;
-        std::vector<std::string> names;
-        if (ListFolder(at, entries, IsRollbackName)) {
-            for (const TFolderEntry& entry : entries) names.push_back(at + "/" + entry.Name);
-        } else {
-            if (!MayNotList(at) && (at == place.Folder || DataMayHoldRecordsFor(place))) found.Unknown.emplace_back(at, errno);
-            std::copy_if(own.begin(), own.end(), std::back_inserter(names), [&](const std::string& name) { return FolderOf(name) == at; });
-        }
-        for (const std::string& name : names) {
-            const TFound look = LookAtRecord(name);
-            if (look == TFound::Own) found.Own.push_back(name);
-            else if (look == TFound::Unknown) found.Unknown.emplace_back(name, errno);
-        }
-    }
-    return found;
-}
-
-// The names in the folder of the file with that inode; false with errno where it cannot be listed.
-bool NamesOfInode(const std::string& folder, unsigned long long inode, std::vector<std::string>& names)
-{
-    std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return false;
-    for (const TFolderEntry& entry : entries)
-        if (entry.Inode == inode) names.push_back(entry.Name);
-    return true;
-}
 
 // The file a rollback file was made for, in the folder of the file at the place, opened and
 // locked: at the name its save went by, else at another name of it. The file at the place is
@@ -921,8 +862,9 @@ struct TTarget {
     }
 };
 
-bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TTarget& target, String& refusal)
+bool FindFile(const TRollback& rollback, const TRecordPlaces& places, int locked, TTarget& target, String& refusal)
 {
+    const TFilePlace& place = places.Place();
     auto unread = [&](const std::string& name, int error) {
         target.Forget();
         target.Unread = name;
@@ -935,7 +877,7 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
     if (const int error = TakeNotedFailure()) return unread(place.Folder + "/" + rollback.FileName(), error);
     // In a folder the user may not list the file is looked for at its name alone.
     std::vector<std::string> names = {rollback.FileName()}, ofInode;
-    if (!NamesOfInode(place.Folder, rollback.File().Inode, ofInode) && !MayNotList(place.Folder) && !IsGone(errno)) return unread(place.Folder, errno);
+    if (!places.NamesOfInode(rollback.File().Inode, ofInode) && !IsGone(errno)) return unread(place.Folder, errno);
     for (const std::string& name : ofInode)
         if (name != rollback.FileName()) names.push_back(name);
     for (const std::string& name : names) {
@@ -978,11 +920,12 @@ bool FindFile(const TRollback& rollback, const TFilePlace& place, int locked, TT
 // rollback file, cannot be looked at, opened, locked or read (but for a lock another program
 // holds), both stay for a later open, named once in a program's run. Empty, else why the file at
 // the place may not be read or written now.
-String Recover(TRollback& rollback, const TFilePlace& place, int locked)
+String Recover(TRollback& rollback, const TRecordPlaces& places, int locked)
 {
+    const TFilePlace& place = places.Place();
     TTarget target;
     String refusal;
-    if (!FindFile(rollback, place, locked, target, refusal)) return refusal;
+    if (!FindFile(rollback, places, locked, target, refusal)) return refusal;
     // Its own lock, which a save under way holds until it is gone.
     const std::string file = place.Folder + "/" + rollback.FileName();
     if (!LockFile(rollback.Handle(), LOCK_EX | LOCK_NB)) {
@@ -1019,62 +962,45 @@ void KeepOfAnotherFolder(TRollback& rollback, const std::string& folder)
     if (still == TFound::Own) KeepAsPlainCopy(rollback, folder, OtherFolder);
 }
 
-// Whether the user's own records of saves lie in the folder of the file at the place, or may:
-// rollback or set files, or names of theirs that could not be looked at. A folder that cannot be
-// listed is looked into at the names beside the file; one the user may not reach (EACCES) holds
-// nothing he could deal with, nor a file he could open.
-bool RecordsIn(const TFilePlace& place)
-{
-    std::vector<TFolderEntry> entries;
-    std::vector<std::string> names, sets;
-    if (ListFolder(place.Folder, entries, [](std::string_view name) { return IsRollbackName(name) || IsSetName(name); })) {
-        for (const TFolderEntry& entry : entries) names.push_back(place.Folder + "/" + entry.Name);
-    } else {
-        RollbackNames(place, nullptr, names);
-        SetNames(place, TFileIdentity(), sets);
-        names = {names.front(), sets.front()};   // beside the file
-    }
-    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-        const TFound look = LookAtRecord(name);
-        return look == TFound::Own || (look == TFound::Unknown && errno != EACCES);
-    });
-}
-
 }  // namespace
 
 String RecoverPlace(const TFilePlace& place, int locked)
 {
     const TOpening opening(locked < 0 ? place.Path() : std::string());
     TFileIdentity folder;
-    const int unresolved = place.Error != 0 ? place.Error : IdentityOf(place.Folder, folder) ? 0 : errno;
+    int unresolved = place.Error;
+    std::string unread = place.Unread;
+    if (unresolved == 0 && !IdentityOf(place.Folder, folder)) {
+        unresolved = errno;
+        unread = place.Folder;
+    }
+    const TRecordPlaces places(place);
     if (unresolved != 0) {
-        // Nothing is dealt with where the folder cannot be told: what lies there stays as it is.
-        if (locked < 0 && !IsGone(unresolved) && RecordsIn(place))
-            TellOnce(std::string(), FilesDamagedText(place.Folder, false, ShownName(place.Folder), unresolved));
+        // Nothing is dealt with where the folder cannot be told: what lies there stays as it is,
+        // named but where nothing is there or the user may not reach it, as its permissions say.
+        const bool unreached = unresolved == EACCES && SysAccess(unread.c_str(), F_OK) != 0 && errno == EACCES;
+        if (locked < 0 && !IsGone(unresolved) && !unreached)
+            TellOnce(std::string(), places.RecordsBeside() ? FilesDamagedText(place.Folder, false, ShownName(unread), unresolved)
+                                                           : UncheckedText(place.Folder, true, unread, unresolved));
         return String();
     }
     // A signal sent meanwhile waits until the files are put back.
     const TPlacing placing;
     TLeftToSets ofSets;   // the files of sets left for later, whose rollback files are the sets'
-    std::vector<std::string> own;
-    RollbackNames(place, nullptr, own);
+    const std::vector<std::string> own = places.RollbackNames(place.Name);
     if (locked < 0) {
-        if (String refusal = RecoverSets(place, folder, ofSets); !refusal.IsEmpty()) return refusal;
-        for (const std::string& name : own)
-            if (LookAtRecord(name) == TFound::Foreign) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
-    } else if (SetStays(place, folder)) {
+        if (String refusal = RecoverSets(places, folder, ofSets); !refusal.IsEmpty()) return refusal;
+    } else if (SetStays(places, folder)) {
         // The rollback files of a folder where a set stays may be its own: left to the open that
         // deals with it.
         return String();
     }
-    const TRollbacksFound rollbacks = RollbackFilesOf(place, own);
-    // A record that cannot be gone by is named where it is the folder's: beside its files, or the
-    // data folder, or a name there of a file of the folder (the data folder keeps other folders' too).
-    auto ofFolder = [&](const std::string& name) { return FolderOf(name) != RecordsDataFolderName() || NamedForAFileOf(place.Folder, name); };
-    for (const auto& [name, error] : rollbacks.Unknown) {
+    const TRecordsFound rollbacks = places.Rollbacks();
+    for (const std::string& name : rollbacks.Foreign)
+        if (locked < 0) NoticeForeign(name, "a copy of " + ShownName(place.Path()) + "'s previous content");
+    for (const auto& [name, error] : rollbacks.Unchecked) {
         const bool ofFile = std::find(own.begin(), own.end(), name) != own.end();
-        if (locked < 0 && (ofFile || ofFolder(name)))
-            TellOnce(ofFile ? place.Path() : std::string(), UncheckedText(ofFile ? place.Path() : place.Folder, !ofFile, name, error));
+        if (locked < 0) TellOnce(ofFile ? place.Path() : std::string(), UncheckedText(ofFile ? place.Path() : place.Folder, !ofFile, name, error));
     }
     for (const std::string& name : rollbacks.Own) {
         TRollback rollback;
@@ -1083,10 +1009,10 @@ String RecoverPlace(const TFilePlace& place, int locked)
             // gone meanwhile was dealt with.
             const int error = TakeNotedFailure();
             if (rollback.Handle() < 0 && error == 0) continue;
-            if (locked >= 0 || ofSets.Binds(place.Folder, name)) continue;
+            if (locked >= 0 || ofSets.Binds(places, name)) continue;
             if (std::find(own.begin(), own.end(), name) != own.end())
                 TellOnce(place.Path(), DamagedText(place.Path(), name, error));
-            else if (ofFolder(name))
+            else if (FolderOf(name) != places.Data() || places.NamedForAFileOf(name))
                 // Of another file of the folder, which its header no longer names.
                 TellOnce(std::string(), FilesDamagedText(place.Folder, true, "the copy of its previous content in " + ShownName(name), error));
         } else if (ofSets.Holds(rollback.FileName())) {
@@ -1094,7 +1020,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
             const std::string file = place.Folder + "/" + rollback.FileName();
             if (ofSets.All && locked < 0 && rollback.OfFolder(place.Folder, folder)) TellOnce(file, LeftAsItIsText(file, name));
         } else if (rollback.OfFolder(place.Folder, folder)) {
-            if (String refusal = Recover(rollback, place, locked); !refusal.IsEmpty()) return refusal;
+            if (String refusal = Recover(rollback, places, locked); !refusal.IsEmpty()) return refusal;
         } else if (locked < 0 && rollback.NamedFor(place.Folder)) {
             KeepOfAnotherFolder(rollback, place.Folder);
         }

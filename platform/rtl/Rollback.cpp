@@ -61,7 +61,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view RollbackPrefix = ".dorvane-rollback-", SetPrefix = ".dorvane-set-", AsidePrefix = ".dorvane-aside-";
+constexpr size_t AsideDigits = std::string_view(".dorvane-aside-").size() + 16;
 constexpr std::string_view RollbackHead = "Dorvane rollback 4\n", SetHead = "Dorvane rollback set 5\n";
 // The records of earlier versions are read too: rollback files that name no owner, permissions
 // nor generation (3), nor birth time (2, named from their file's device and inode), and sets that
@@ -72,100 +72,6 @@ constexpr std::string_view SetHeads[] = {"Dorvane rollback set 2\n", "Dorvane ro
 // A rollback file's header holds a name of at most 255 bytes: what is larger is no header of ours.
 constexpr size_t MaxHeaderSize = 4096;
 constexpr auto LockWait = std::chrono::seconds(3);
-
-// ---- Places and identities
-
-std::string IdentityText(const TFileIdentity& identity) { return std::to_string(identity.Device) + " " + std::to_string(identity.Inode); }
-
-// A rollback file's name in a folder, from what binds it to its file.
-std::string RollbackName(const std::string& folder, const std::string& key)
-{
-    return folder + "/" + std::string(RollbackPrefix) + HexDigits(Checksum(key));
-}
-
-// Beside its file, from the file's name; in the data folder, from its folder's path and name.
-std::string RollbackBeside(const TFilePlace& place) { return RollbackName(place.Folder, place.Name); }
-std::string RollbackInData(const std::string& data, const TFilePlace& place) { return RollbackName(data, place.Path()); }
-
-std::string SetBeside(const std::string& folder) { return folder + "/" + std::string(SetPrefix) + std::to_string(::geteuid()); }
-
-// The earliest version named a rollback file from its file's device and inode, and a set file in
-// the data folder from its folder's.
-std::string NameBefore(const std::string& folder, std::string_view prefix, const TFileIdentity& identity)
-{
-    return folder + "/" + std::string(prefix) + HexDigits(Checksum(IdentityText(identity)));
-}
-
-std::string SetInData(const std::string& data, const std::string& folder)
-{
-    return data + "/" + std::string(SetPrefix) + HexDigits(Checksum(folder));
-}
-
-// ---- Trust
-
-// A file of the user's own made for a save, but for the names it has: a regular file owned by the
-// user that no one else may read or write (an access control list shows in the group bits).
-bool IsOwnButForNames(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0; }
-
-// A file of the user's own but for a second name, a new file's (IsNewFileName) in its folder: a
-// save killed while naming it where the file system names files only by linking them (the name
-// given, then the first one removed). That name removed, where no save writes the file. False with
-// errno where a look at the folder or at the name failed, or where a save under way holds the name
-// (EWOULDBLOCK).
-bool TakeLeftName(const std::string& name, const struct stat& st)
-{
-    // Each new file's name looked at: a folder's entries give another inode number than the file's
-    // on some file systems (FUSE).
-    const std::string folder = FolderOf(name);
-    std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries, IsNewFileName)) return false;
-    for (const TFolderEntry& entry : entries) {
-        const std::string file = folder + "/" + entry.Name;
-        struct stat held {}, named {};
-        if (SysLstat(file.c_str(), &named) != 0) {
-            if (IsGone(errno)) continue;
-            return false;
-        }
-        if (!SameFile(named, st)) continue;
-        const int handle = SysOpen(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (handle < 0) {
-            if (IsGone(errno)) continue;
-            return false;
-        }
-        // Taken where the name still leads to the file and nobody writes it; one that leads to
-        // another file meanwhile, or to none, is none of the record's.
-        int error = SysFstat(handle, &held) != 0 ? errno : 0;
-        if (error == 0 && SameFile(held, st)) {
-            if (!LockedAlone(handle)) error = errno;
-            else if (SysLstat(file.c_str(), &named) != 0 || (SameFile(named, held) && SysUnlink(file.c_str()) != 0)) error = errno;
-        }
-        ::close(handle);
-        if (error != 0 && !IsGone(error)) {
-            errno = error;
-            return false;
-        }
-    }
-    return true;
-}
-
-// The status of the file at the name as its file system has it now: one that keeps what it told
-// of a file for a while (FUSE, network file systems) may count a name removed a moment ago, where
-// each name shows a file of its own.
-bool StatusAfresh(const std::string& name, struct stat& st)
-{
-    struct statx fresh {};
-    if (SysStatx(AT_FDCWD, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0) return false;
-    return SysLstat(name.c_str(), &st) == 0;
-}
-
-// A file made for a save, readable and writable by its maker alone: the access control list a
-// folder's default gave it removed.
-bool MakeOwnerOnly(int handle)
-{
-    struct stat st {};
-    if (SysFremovexattr(handle, "system.posix_acl_access") != 0 && errno != ENODATA && errno != ENOTSUP) return false;
-    return SysFstat(handle, &st) == 0 && ((st.st_mode & 07777) == 0600 || SysFchmod(handle, 0600) == 0);
-}
 
 // ---- Reading what a save wrote
 
@@ -250,28 +156,6 @@ bool SumOf(int handle, off_t at, long long size, uint64_t& sum)
 {
     sum = Checksum({});
     return Noted(ReadInPieces(handle, at, size, [&](std::string_view bytes) { sum = Checksum(bytes, sum); }));
-}
-
-// The file a save's bytes go to first: a new one in the folder, readable and writable by the user
-// alone, then given `name` where no file holds it. Its handle, -1 with errno.
-int MakeNamed(const std::string& folder, const std::string& name, const std::function<bool(int)>& fill)
-{
-    std::string made;
-    int slot = -1;
-    const int handle = OpenNewFile(folder, 0600, made, slot);
-    if (handle < 0) return -1;
-    const bool named = MakeOwnerOnly(handle) && fill(handle) && SysFsync(handle) == 0 &&
-                       NameWithoutReplacing(made.empty() ? FdName(handle) : made, name, made.empty());
-    const bool kept = named && SyncFolder(folder);
-    const int error = errno;
-    if (!kept) {
-        // Nothing is left named that the disk may not keep.
-        if (named || !made.empty()) SysUnlink((named ? name : made).c_str());
-        ::close(handle);
-    }
-    ReleasePendingName(slot);
-    errno = error;
-    return kept ? handle : -1;
 }
 
 // Whether the process has the file open through a description that holds a lock on it: a
@@ -378,15 +262,6 @@ int ChangeSince(int target, const struct stat& before)
 
 // ---- For the recovery ---------------------------------------------------------------------------
 
-bool IsRollbackName(std::string_view name) { return name.starts_with(RollbackPrefix); }
-bool IsSetName(std::string_view name) { return name.starts_with(SetPrefix); }
-bool IsAsideName(std::string_view name)
-{
-    return name.size() == AsidePrefix.size() + 16 && name.starts_with(AsidePrefix) && AreHexDigits(name.substr(AsidePrefix.size()));
-}
-
-bool IsGone(int error) { return error == ENOENT || error == ENOTDIR; }
-
 bool Noted(bool done)
 {
     if (!done && !IsGone(errno) && NotedFailure == 0) NotedFailure = errno != 0 ? errno : EIO;
@@ -394,112 +269,6 @@ bool Noted(bool done)
 }
 
 int TakeNotedFailure() { return std::exchange(NotedFailure, 0); }
-
-std::string RecordsDataFolderName() { return ExcludeTrailingPathDelimiter(UserDataDir()).ToUtf8() + "/dorvane"; }
-
-std::string RecordsDataFolder(bool make)
-{
-    const std::string folder = RecordsDataFolderName();
-    if (make) {
-        std::vector<std::string> missing;
-        struct stat st {};
-        for (fs::path level = folder; !level.empty() && level != level.root_path(); level = level.parent_path()) {
-            if (SysLstat(level.c_str(), &st) == 0) break;
-            if (!IsGone(errno)) return std::string();
-            missing.push_back(level.string());
-        }
-        for (auto level = missing.rbegin(); level != missing.rend(); ++level)
-            if ((SysMkdir(level->c_str(), 0700) != 0 && errno != EEXIST) || !SyncFolder(FolderOf(*level))) return std::string();
-    }
-    struct stat st {};
-    if (SysLstat(folder.c_str(), &st) != 0) return std::string();
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0) {
-        errno = EPERM;
-        return std::string();
-    }
-    return folder;
-}
-
-bool DataMayHoldRecordsFor(const TFilePlace& place)
-{
-    // Where the folder takes the user's new files, his records of its files lie beside them; where
-    // he may not write the file, no save of his wrote it in place.
-    const int error = errno;
-    const bool may = SysAccess(place.Folder.c_str(), W_OK | X_OK) != 0 && (SysAccess(place.Path().c_str(), W_OK) == 0 || (errno != EACCES && !IsGone(errno)));
-    errno = error;
-    return may;
-}
-
-bool DataFolderLooked(std::string& data, const TFilePlace& place)
-{
-    data = RecordsDataFolder(false);
-    return !data.empty() || IsGone(errno) || errno == EPERM || !DataMayHoldRecordsFor(place);
-}
-
-bool NamedForAFileOf(const std::string& folder, const std::string& record)
-{
-    std::vector<TFolderEntry> entries;
-    if (!ListFolder(folder, entries)) return false;
-    const std::string data = FolderOf(record);
-    return std::any_of(entries.begin(), entries.end(), [&](const TFolderEntry& entry) { return RollbackInData(data, {folder, entry.Name}) == record; });
-}
-
-bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names)
-{
-    std::string data;
-    const bool looked = DataFolderLooked(data, place);
-    const int error = errno;
-    names = {RollbackBeside(place)};
-    if (!data.empty()) names.push_back(RollbackInData(data, place));
-    for (const std::string& at : {place.Folder, data})
-        if (identity && !at.empty()) names.push_back(NameBefore(at, RollbackPrefix, *identity));
-    errno = error;
-    return looked;
-}
-
-bool SetNames(const TFilePlace& place, const TFileIdentity& identity, std::vector<std::string>& names)
-{
-    const std::string& folder = place.Folder;
-    std::string data;
-    const bool looked = DataFolderLooked(data, place);
-    const int error = errno;
-    names = {SetBeside(folder)};
-    if (!data.empty()) names.insert(names.end(), {SetInData(data, folder), NameBefore(data, SetPrefix, identity)});
-    errno = error;
-    return looked;
-}
-
-bool IsOwnRecord(const struct stat& st) { return IsOwnButForNames(st) && st.st_nlink == 1; }
-
-TFound LookAtRecord(const std::string& name)
-{
-    struct stat st {};
-    if (SysLstat(name.c_str(), &st) != 0) return IsGone(errno) ? TFound::Missing : TFound::Unknown;
-    if (!IsOwnButForNames(st)) return TFound::Foreign;
-    if (st.st_nlink == 2 && (!TakeLeftName(name, st) || !StatusAfresh(name, st))) return IsGone(errno) ? TFound::Missing : TFound::Unknown;
-    // A file of his own that keeps another name is his all the same, but nothing tells what it is.
-    if (st.st_nlink != 1) {
-        errno = EMLINK;
-        return TFound::Unknown;
-    }
-    return TFound::Own;
-}
-
-int OpenOwnRecord(const std::string& name, int flags)
-{
-    const int handle = SysOpen(name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) {
-        if (errno == ELOOP) errno = ENOENT;   // a link took the name: the record is gone
-        return -1;
-    }
-    struct stat st {};
-    const bool looked = SysFstat(handle, &st) == 0;
-    const int error = looked ? ENOENT : errno;
-    if (looked && IsOwnRecord(st)) return handle;
-    ::close(handle);
-    errno = error;
-    return -1;
-}
 
 bool ParseSetFile(std::string_view whole, TFileIdentity& folder, std::vector<TSetMember>& members)
 {
@@ -516,7 +285,7 @@ bool ParseSetFile(std::string_view whole, TFileIdentity& folder, std::vector<TSe
             m.Kind = TSetMember::New;
         } else if (Take(rest, "aside ")) {
             m.Kind = TSetMember::Replaced;
-            m.Aside = std::string(rest.substr(0, AsidePrefix.size() + 16));
+            m.Aside = std::string(rest.substr(0, AsideDigits));
             if (!IsAsideName(m.Aside) || !Take(rest, m.Aside) || !Take(rest, " ")) return false;
         } else if (Take(rest, "inplace ")) {
             m.Kind = TSetMember::InPlace;
@@ -552,50 +321,12 @@ TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atI
     return identity == TProof::Proven && !kept ? TProof::Changed : identity;
 }
 
-std::string KeptCopyName(const std::string& folder, const std::string& file, int n)
-{
-    const fs::path name(file);
-    std::string stem = name.stem().string(), extension = name.extension().string();
-    const std::string mark = ".previous" + (n > 1 ? "-" + std::to_string(n) : std::string());
-    // Cut at the start of a character, never within one (a byte 10xxxxxx goes on one in UTF-8).
-    auto cut = [](std::string& part, size_t size) {
-        while (size < part.size() && size > 0 && (static_cast<unsigned char>(part[size]) & 0xc0) == 0x80) --size;
-        part.resize(std::min(size, part.size()));
-    };
-    constexpr size_t MaxName = 255;
-    const size_t room = MaxName - mark.size();
-    if (stem.size() + extension.size() > room) {
-        cut(stem, extension.size() < room ? room - extension.size() : 0);
-        cut(extension, room - stem.size());
-    }
-    return folder + "/" + stem + mark + extension;
-}
-
-bool KeptCopiesIn(const std::string& folder, const std::string& file, std::vector<std::string>& names)
-{
-    std::vector<TFolderEntry> entries;
-    names.clear();
-    // A folder that cannot be listed (one the user may enter but not read) is looked into name by name.
-    const bool listed = ListFolder(folder, entries);
-    std::set<std::string> held;
-    for (const TFolderEntry& entry : entries) held.insert(folder + "/" + entry.Name);
-    for (int n = 1; n <= MaxKeptCopies; ++n) {
-        const std::string kept = KeptCopyName(folder, file, n);
-        struct stat st {};
-        if (listed ? held.count(kept) > 0 : SysLstat(kept.c_str(), &st) == 0) names.push_back(kept);
-        else if (!listed && !IsGone(errno)) return false;
-    }
-    return true;
-}
-
 bool HoldsBytes(int target, long long size, uint64_t sum)
 {
     struct stat st {};
     uint64_t held = 0;
     return target >= 0 && Noted(SysFstat(target, &st) == 0) && st.st_size == size && SumOf(target, 0, size, held) && held == sum;
 }
-
-std::string PlaceText(const std::string& folder) { return "folder " + folder; }
 
 String CopyRefusedText(const TPlaceErrors& refused)
 {
@@ -635,29 +366,6 @@ bool RecordOf(const std::string& name, TRecordedFile& record)
     return true;
 }
 
-TFilePlace PlaceOf(const std::string& fileName, bool followLink)
-{
-    std::error_code ec;
-    fs::path path = fs::absolute(fileName, ec).lexically_normal();
-    TFilePlace place;
-    struct stat st {};
-    if (followLink && SysLstat(path.c_str(), &st) != 0 && !IsGone(errno)) {
-        place.Error = errno;
-    } else if (followLink && S_ISLNK(st.st_mode)) {
-        const fs::path target = fs::weakly_canonical(path, ec);
-        if (ec) place.Error = ec.value();
-        else path = target;
-    }
-    std::string folder = path.parent_path().string();
-    if (std::string real; SysRealpath(folder, real)) folder = real;
-    else if (!IsGone(errno) && place.Error == 0) place.Error = errno;
-    place.Folder = folder;
-    place.Name = path.filename().string();
-    return place;
-}
-
-std::string RollbackDataFolder() { return RecordsDataFolder(true); }
-
 bool LockForSave(int handle)
 {
     const auto until = std::chrono::steady_clock::now() + LockWait;
@@ -692,26 +400,21 @@ TRollback::~TRollback()
     if (FHandle >= 0) ::close(FHandle);
 }
 
-bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
+bool TRollback::Read(const TFilePlace& place, int target, std::string_view newBytes)
 {
-    struct stat before {};
-    const bool known = SysFstat(target, &before) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, FFolder);
+    const bool known = SysFstat(target, &FRead) == 0 && IdentityOf(target, FFile) && IdentityOf(place.Folder, FFolder);
     FFileName = place.Name;
-    FPreviousSize = before.st_size;
+    FPreviousSize = FRead.st_size;
     FNewSize = static_cast<long long>(newBytes.size());
     FNewSum = Checksum(newBytes);
-    // A file that changes while its previous bytes are read is written by another program, which
-    // took no lock (a file system that keeps none).
-    auto refuse = [&](int error) {
-        FError = error ? error : EIO;
-        FReason = FError == EWOULDBLOCK ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
-        return false;
-    };
-    if (!known || !SumOf(target, 0, FPreviousSize, FPreviousSum)) {
-        const int error = errno;
-        const int change = known ? ChangeSince(target, before) : 0;
-        return refuse(change == EWOULDBLOCK ? change : error);
-    }
+    if (known && SumOf(target, 0, FPreviousSize, FPreviousSum)) return true;
+    const int error = errno;
+    const int change = known ? ChangeSince(target, FRead) : 0;
+    return Refuse(place, change == EWOULDBLOCK ? change : error);
+}
+
+bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBytes)
+{
     const std::string header =
         Sealed(std::string(RollbackHead) + Field("name", place.Name) + "folder " + IdentityText(FFolder) + "\nfile " + IdentityText(FFile) +
                "\nborn " + std::to_string(FFile.Born) + "\ngeneration " + std::to_string(FFile.Generation) + "\nowner " +
@@ -722,28 +425,26 @@ bool TRollback::Make(const TFilePlace& place, int target, std::string_view newBy
         return WriteAllAt(handle, header, 0) && CopyBytes(target, 0, handle, FPreviousAt, FPreviousSize) &&
                WriteAllAt(handle, newBytes, FPreviousAt + FPreviousSize);
     };
-    // Beside the file, else in the data folder; why each refused it.
+    // Named only once made: what stands at a name it could not take is another's.
     TPlaceErrors refused;
-    for (const bool beside : {true, false}) {
-        const std::string at = beside ? place.Folder : RecordsDataFolder(true);
-        int error = errno;   // why there is no data folder
-        // Named only once made: what stands at a name it could not take is another's.
-        if (!at.empty()) {
-            const std::string name = beside ? RollbackBeside(place) : RollbackInData(at, place);
-            FHandle = MakeNamed(at, name, fill);
-            if (FHandle >= 0) FName = name;
-            error = errno;
-        }
-        // What was read is the file's previous content only where the file is as it was.
-        if (const int change = ChangeSince(target, before)) {
-            if (FHandle >= 0) Drop();
-            return refuse(change);
-        }
-        if (FHandle >= 0) return true;
-        refused.emplace_back(beside ? PlaceText(place.Folder) : RecordsDataFolderName(), error);
+    FHandle = MakeRecordIn(TRecordKind::Rollback, place, fill, FName, refused);
+    // What was read is the file's previous content only where the file is as it was.
+    if (const int change = ChangeSince(target, FRead)) {
+        if (FHandle >= 0) Drop();
+        return Refuse(place, change);
     }
+    if (FHandle >= 0) return true;
     FError = refused.front().second;
     FReason = CopyRefusedText(refused);
+    return false;
+}
+
+// A file that changes while its previous bytes are read is written by another program, which
+// took no lock (a file system that keeps none).
+bool TRollback::Refuse(const TFilePlace& place, int error)
+{
+    FError = error ? error : EIO;
+    FReason = FError == EWOULDBLOCK ? ShownName(place.Path()) + " is being written by another program" : SystemErrorText(FError);
     return false;
 }
 
@@ -787,7 +488,7 @@ std::string TRollback::KeepCopy(const TFilePlace& place, TPlaceErrors* refused) 
             if (std::find(taken.begin(), taken.end(), kept) != taken.end()) continue;
             // Made whole under a name of its own, then given this one where no file holds it (never
             // over a file nor through a link): a copy a kill stopped part-way is never left there.
-            const int handle = MakeNamed(folder, kept, [&](int made) { return CopyBytes(FHandle, FPreviousAt, made, 0, FPreviousSize); });
+            const int handle = MakeRecord(folder, kept, [&](int made) { return CopyBytes(FHandle, FPreviousAt, made, 0, FPreviousSize); });
             error = handle < 0 ? errno : 0;
             if (handle >= 0) {
                 ::close(handle);
@@ -854,13 +555,13 @@ bool TRollback::OfFolder(const std::string& folder, const TFileIdentity& identit
 {
     if (identity.Inode != FFolder.Inode) return false;
     if (FBefore && FolderOf(FName) != folder)
-        return identity.Device == FFolder.Device && FName == NameBefore(RecordsDataFolderName(), RollbackPrefix, FFile);
+        return identity.Device == FFolder.Device && FName == RecordNameBefore(TRecordKind::Rollback, RecordsDataFolderName(), FFile);
     return NamedFor(folder);
 }
 
 bool TRollback::NamedFor(const std::string& folder) const
 {
-    return FolderOf(FName) == folder || (!FBefore && FName == RollbackInData(RecordsDataFolderName(), {folder, FFileName}));
+    return FolderOf(FName) == folder || (!FBefore && FName == RecordName(TRecordKind::Rollback, RecordsDataFolderName(), {folder, FFileName}));
 }
 
 TRollback::TState TRollback::Examine(int target) const
@@ -871,10 +572,11 @@ TRollback::TState TRollback::Examine(int target) const
     const off_t newAt = FPreviousAt + FPreviousSize;
     if (size == FPreviousSize && SameLength(target, 0, FHandle, FPreviousAt, size) == size) return Previous;
     if (size == FNewSize && SameLength(target, 0, FHandle, newAt, size) == size) return New;
-    // A write in place overwrites the file from its start, its room taken first (past the previous
-    // end as zeros where the file system cannot take it otherwise), and cuts its end only once
-    // every new byte is written: the new bytes up to the cut, the previous ones after it, then
-    // zeros; never shorter than the previous bytes, nor longer than the longer of the two.
+    // A write in place overwrites the file from its start, its room taken first (by an earlier
+    // version, past the previous end as zeros where the file system could not take it otherwise),
+    // and cuts its end only once every new byte is written: the new bytes up to the cut, the
+    // previous ones after it, then zeros; never shorter than the previous bytes, nor longer than the
+    // longer of the two.
     // A putting back that stopped wrote the previous bytes from the start over that: the previous
     // bytes up to a point, then what the save left from there on.
     if (size < FPreviousSize || size > std::max(FPreviousSize, FNewSize)) return Changed;
@@ -903,8 +605,6 @@ TProof TRollback::IsFor(const std::string& name, const TFileIdentity& now) const
 
 // ---- Set files ----------------------------------------------------------------------------------
 
-std::string NewAsideName(const std::string& folder) { return folder + "/" + std::string(AsidePrefix) + RandomDigits(); }
-
 TSetFile::~TSetFile()
 {
     if (FHandle >= 0) ::close(FHandle);
@@ -915,19 +615,10 @@ bool TSetFile::Make(const std::string& folder, const std::vector<TSetMember>& me
     TFileIdentity identity;
     if (!IdentityOf(folder, identity)) return false;
     const std::string text = SetText(identity, members);
-    int error = 0;
-    for (const bool beside : {true, false}) {
-        const std::string at = beside ? folder : RecordsDataFolder(true);
-        if (!at.empty()) {
-            FName = beside ? SetBeside(folder) : SetInData(at, folder);
-            FHandle = MakeNamed(at, FName, [&](int handle) { return WriteAllAt(handle, text, 0); });
-            if (FHandle >= 0) return true;
-        }
-        if (!error) error = errno;
-    }
-    FName.clear();
-    errno = error;
-    return false;
+    TPlaceErrors refused;
+    FHandle = MakeRecordIn(TRecordKind::Set, {folder, std::string()}, [&](int handle) { return WriteAllAt(handle, text, 0); }, FName, refused);
+    if (FHandle < 0) errno = refused.front().second;
+    return FHandle >= 0;
 }
 
 void TSetFile::Drop()

@@ -6,10 +6,8 @@
 // A rollback file is bound to its file by the file's name and proven by its identity, never by an
 // inode number alone nor by its bytes: a removed file's inode goes to the next new file (on ext4
 // the lowest free one first), and a disk attached again may take another device number. It lies
-// beside its file, named ".dorvane-rollback-" and 16 hex digits of the file's name, or, where the
-// folder takes no new file, in the user's own data folder (RollbackDataFolder), named from the
-// folder's path (links resolved) and the file's name; its header holds the name, the folder's
-// identity and the file's identity: device, inode, birth time and generation where the file
+// beside its file, or in the user's own data folder, as RecordPlaces.h says; its header holds the
+// name, the folder's identity and the file's identity: device, inode, birth time and generation where the file
 // system keeps them, and the owner and permissions the save left it (a save in place keeps them,
 // the file a colleague's or the user's). The next open or save in a folder deals with each of its
 // rollback files for the file at that name, or at another name in the folder, of its inode and of
@@ -23,8 +21,8 @@
 // shortened to fit a name), and a rollback file whose file is gone, or not proven, becomes such a
 // copy, never acting for another file, and says so.
 //
-// A set file lies in the folder of its files, named ".dorvane-set-" and the user's number, or in
-// the data folder, named from the folder's path; it names its files in that folder and binds each
+// A set file lies in the folder of its files, or in the data folder (RecordPlaces.h); it names its
+// files in that folder and binds each
 // as a rollback file binds its file: by its identity, and a new file by the size and checksum of
 // the bytes the save wrote, taken as it wrote them (never by its time of last change, which a
 // file rewritten in the same tick keeps); the files are read for it only by the recovery after a
@@ -40,12 +38,9 @@
 // and either every file holds its new content or one shows that the save went on past its places
 // (a file of it removed since is then the user's); else the others are put back.
 //
-// Only what the user running the program made is read, locked or acted on: a regular file with
-// one name, owned by the user, that no one else may read or write (so that a colleague who may
-// rename the user's group-writable files in a shared folder cannot make one of them a rollback
-// file); a second name a killed save left while naming it (a file system that names files only by
-// linking them) is taken away first. Another file at a name the program would give is named to
-// the user once in a program's run and left as it is. The records of earlier versions (rollback
+// Only what the user running the program made is read, locked or acted on (his own records, as
+// RecordPlaces.h tells them). Another file at a name the program would give is named to the user
+// once in a program's run and left as it is. The records of earlier versions (rollback
 // files without birth times, named from the file's device and inode; rollback files that name no
 // owner; sets of inode numbers, and sets of identities and checksums) are read too: what they were
 // made for is put back as those versions put it back, at the names its save went by, where the
@@ -68,26 +63,8 @@
 #include <vector>
 
 #include "platform/rtl/FileCalls.h"
+#include "platform/rtl/RecordPlaces.h"
 #include "platform/rtl/UString.h"
-
-// A file's place: its folder (absolute, links resolved, no trailing "/") and its name there; where
-// a look on the way failed (a link at the place, or the folder's path, could not be resolved), the
-// system's error number.
-struct TFilePlace {
-    std::string Folder, Name;
-    int Error = 0;
-    std::string Path() const { return Folder + "/" + Name; }
-};
-
-// The place of the file a name gives, made absolute; a symbolic link at the place is followed to
-// the file it leads to where `followLink`. A folder or link that cannot be resolved as it is gone
-// is left as the name gives it.
-TFilePlace PlaceOf(const std::string& fileName, bool followLink);
-
-// The user's own folder of rollback and set files for files whose folder takes none, made where
-// it is missing (only the user may enter it): UserDataDir() and "dorvane". Empty, with errno,
-// where it cannot be made or is not the user's alone.
-std::string RollbackDataFolder();
 
 // The open file locked for a save or a recovery, waiting up to three seconds for another
 // program to let it go; false with errno (EWOULDBLOCK where the wait ran out). On a file system
@@ -104,9 +81,6 @@ String LockedText(const std::string& file, int handle);
 // recorded, where the file system keeps no birth time and gives no generation).
 enum class TProof { Proven, Changed, Another, Unknown };
 
-// Why each place refused a file a save makes: its folder and the system's error number.
-using TPlaceErrors = std::vector<std::pair<std::string, int>>;
-
 // The rollback file of a file written in place.
 class TRollback {
 public:
@@ -115,12 +89,17 @@ public:
     TRollback(const TRollback&) = delete;
     TRollback& operator=(const TRollback&) = delete;
 
-    // The previous bytes of the open file `target` at the place and the new bytes, made whole and
-    // synced, then named beside the file, else in the data folder. False where no place takes it:
-    // Error() and Reason() then say why, naming each place ("no room for a copy of its previous
-    // content (folder F: Permission denied; D: No space left on device)"), and where the file
-    // changed while its previous bytes were read (another program writing it where the file
-    // system keeps no locks): "X is being written by another program".
+    // The open file `target` at the place read for its rollback file: its identity, and the
+    // checksums of its previous bytes and of the new ones (what a set file records of it). False
+    // where it cannot be read: Error() and Reason() then say why, and where the file changed while
+    // its previous bytes were read (another program writing it where the file system keeps no
+    // locks): "X is being written by another program".
+    bool Read(const TFilePlace& place, int target, std::string_view newBytes);
+    // Then the previous bytes and the new bytes made whole and synced, and named beside the file,
+    // else in the data folder where a save may put it there (DataMayHold). False where the file
+    // changed since it was read, as Read, or where no place takes it: Error() and Reason() then say
+    // why, naming each place ("no room for a copy of its previous content (folder F: Permission
+    // denied; D: No space left on device)").
     bool Make(const TFilePlace& place, int target, std::string_view newBytes);
     // The previous bytes written over the target, which then ends where they do, synced; the room
     // they take is taken first, so that a full disk leaves the target as it was.
@@ -182,8 +161,11 @@ public:
     const String& Reason() const { return FReason; }
 
 private:
+    bool Refuse(const TFilePlace& place, int error);
+
     std::string FName;
     int FHandle = -1;
+    struct stat FRead {};         // the file's status as its previous bytes were read
     off_t FPreviousAt = 0;
     long long FPreviousSize = 0, FNewSize = 0;
     uint64_t FPreviousSum = 0, FNewSum = 0;
@@ -225,11 +207,9 @@ struct TSetMember {
     int Version = 4;   // of the set file: 2 and 3 were written by earlier versions
 };
 
-// A free name in the folder for a set's previous file: ".dorvane-aside-" and 16 hex digits.
-std::string NewAsideName(const std::string& folder);
-
 // The set file of the members of one folder, made whole and synced under a name of its own, then
-// named in the folder, else in the data folder, and locked while it lives.
+// named in the folder, else in the data folder where a save may put it there (DataMayHold), and
+// locked while it lives.
 class TSetFile {
 public:
     TSetFile() = default;
@@ -250,65 +230,12 @@ private:
 
 // ---- For the recovery of what saves left (Recovery.cpp) -----------------------------------------
 
-// The names the records of saves take: rollback files (".dorvane-rollback-" and 16 hex digits),
-// set files (".dorvane-set-" and the user's number, in the data folder 16 hex digits), previous
-// files set aside (".dorvane-aside-" and 16 hex digits).
-bool IsRollbackName(std::string_view name);
-bool IsSetName(std::string_view name);
-bool IsAsideName(std::string_view name);
-
-// Whether the error of a look says that nothing is at the name (ENOENT, ENOTDIR): any other says
-// nothing of what is there.
-bool IsGone(int error);
-
 // While the recovery looks at what a save left, the first look, open, lock, listing or read that
 // failed for another reason than a file's being gone (IsGone) is noted: what it found may then not
 // be what the disk holds, and it acts on none of it. Noted passes `done` on, noting a failure
 // (errno); TakeNotedFailure gives its error number (0 where none) and forgets it.
 bool Noted(bool done);
 int TakeNotedFailure();
-
-// The user's data folder of records (UserDataDir() and "dorvane") where it is his own: owned by
-// him, that no one else may write; made where `make` (each new level synced into its parent).
-// Empty with errno where it is none: ENOENT where it is missing, EPERM where it is not his alone
-// (nothing there is trusted), another where it could not be looked at.
-std::string RecordsDataFolder(bool make);
-std::string RecordsDataFolderName();
-// Whether a record for the file at the place may lie in the data folder: not where its folder takes
-// the user's new files (his records of them lie beside them), nor where he may not write the file
-// (no save of his wrote it in place). errno is kept.
-bool DataMayHoldRecordsFor(const TFilePlace& place);
-// The data folder as RecordsDataFolder(false) gives it, true where there is none (nor anything
-// trusted there), or where no record for the file at the place may lie there; false with errno
-// where it could not be looked at.
-bool DataFolderLooked(std::string& data, const TFilePlace& place);
-// Whether the record in the data folder lies under the name a rollback file of a file of the
-// folder would (the folder listed; false where it cannot be).
-bool NamedForAFileOf(const std::string& folder, const std::string& record);
-
-// Where the rollback files of the file at the place lie: beside it, else in the data folder, under
-// the name its name gives, then, where the file's identity is given, under the one the version
-// before gave. False with errno where the data folder could not be looked at (the names beside it
-// given all the same).
-bool RollbackNames(const TFilePlace& place, const TFileIdentity* identity, std::vector<std::string>& names);
-// Where the set files of the folder of the file at the place lie: beside its files, in the data
-// folder, and there as the earliest version named it, from the folder's device and inode (its
-// identity); false with errno as RollbackNames.
-bool SetNames(const TFilePlace& place, const TFileIdentity& identity, std::vector<std::string>& names);
-
-// What a record's name holds, looked at without being opened: nothing (Missing), a file that is no
-// record of the user's (Foreign: another user's, one others may read or write, one of another
-// kind), a file of his own made for a save (Own: a regular file with one name that no one else
-// may read or write, whatever its bytes; a second name a killed save left while naming it is taken
-// away first), or nothing could tell (Unknown: a look failed, errno says why; a file of his own
-// that keeps another name, EMLINK; one a save under way is naming, EWOULDBLOCK).
-enum class TFound { Missing, Foreign, Own, Unknown };
-TFound LookAtRecord(const std::string& name);
-bool IsOwnRecord(const struct stat& st);
-// The user's own record of that name, opened without following a link or waiting on a pipe and
-// looked at again once open; -1 with errno where it cannot be, ENOENT where it is gone or another
-// file took the name meanwhile.
-int OpenOwnRecord(const std::string& name, int flags);
 
 // A set file's text read: the identity of its folder and its members; false where it is no whole
 // set file of any version. What is larger than MaxSetFileSize is none.
@@ -319,21 +246,11 @@ bool ParseSetFile(std::string_view text, TFileIdentity& folder, std::vector<TSet
 // `recordBorn`), at the name the record gives it (`atItsName`) or at another.
 TProof ProofOf(const TFileIdentity& now, const TFileIdentity& recorded, bool atItsName, long long recordBorn);
 
-// The plain file that keeps a file's previous content in the folder, the n-th such name from 1 to
-// MaxKeptCopies: "<stem>.previous<extension>", then "<stem>.previous-2<extension>" and on, cut to
-// fit a name.
-constexpr int MaxKeptCopies = 99;
-std::string KeptCopyName(const std::string& folder, const std::string& file, int n);
-// The names of those the folder holds, whatever they hold, from the first: those its listing
-// shows, or where it cannot be listed, each name looked at; false with errno where a look failed.
-bool KeptCopiesIn(const std::string& folder, const std::string& file, std::vector<std::string>& names);
-
 // Whether the open file holds exactly the bytes of that size and checksum (Checksum).
 bool HoldsBytes(int target, long long size, uint64_t sum);
 
-// A file's folder as the notices name a place there ("folder F"), and why no place took a copy of a file's previous content ("no room for a copy of its previous
+// Why no place took a copy of a file's previous content ("no room for a copy of its previous
 // content (folder F: No space left on device; D: Permission denied)").
-std::string PlaceText(const std::string& folder);
 String CopyRefusedText(const TPlaceErrors& refused);
 // A user as people know them: the name, else "user 1234".
 String UserShownName(uid_t uid);

@@ -131,7 +131,8 @@ TEST(ShownName, AKeptCopyOfALatin1NamedModelIsNamedByItsBytes)
     {
         const int handle = ::open(model.c_str(), O_RDWR);
         TRollback rollback;
-        ASSERT_TRUE(rollback.Make(PlaceOf(model, true), handle, "new content"));
+        const TFilePlace place = PlaceOf(model, true);
+        ASSERT_TRUE(rollback.Read(place, handle, "new content") && rollback.Make(place, handle, "new content"));
         ::close(handle);
     }
     ::unlink(model.c_str());

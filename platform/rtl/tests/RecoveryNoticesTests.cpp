@@ -256,8 +256,8 @@ TEST(RecoveryNotices, ARecordWithTwoNamesThatALookCannotTellIsNamedAndKept)
 }
 
 // Files of the user's own where his records would lie: his rollback file with a second name of its
-// own, which nothing tells what it is, named as one that could not be read (Too many links), at
-// each open of the model it is about; and a private model
+// own, which nothing tells what it is, named as one whose other name could not be taken away (Too
+// many links) with what the user can do, at each open of the model it is about; and a private model
 // of his (0600) renamed to the name of the rollback file of his model or to the name of his set
 // file of the folder (by a colleague, where the folder is the group's and has no sticky bit; else
 // by himself), which its name, owner and permissions make a record of his, whatever its bytes:
@@ -299,7 +299,8 @@ TEST(RecoveryNotices, AFileOfTheUsersAtARecordsNameIsNamedAndLeftAsItIs)
         const std::string damaged = "The file " + model + " may be damaged: a save of it did not finish, and the copy of its previous content in " +
                                     record + " is damaged.\n";
         const std::string unchecked = "The file " + model + " could not be checked for a save that did not finish: " + record +
-                                      " could not be read (Too many links).\n";
+                                      " has another name that could not be taken away (Too many links); once that name is removed, the next "
+                                      "open checks it.\n";
         const std::string expected =
             planted == ASecondName ? unchecked + unchecked
             : planted == ASetName  ? "The files of " + shared + " may be damaged: a save of them did not finish, and the list of what it kept in " +

@@ -149,9 +149,10 @@ TEST(RecoveryPlaces, ASaveKilledInAFolderThatCannotBeListedIsPutBackByTheNextOpe
 // A user whose data folder cannot be reached (his home in a folder he may not enter, as a program
 // started for him keeping its caller's home gives) opens and saves in his own folder without a
 // word, a file with two names written in place among them: his records lie beside his files; and
-// opens a colleague's model he may not write, in her folder, without a word: no save of his wrote
-// it. An open of a colleague's model he may write in a folder he may not, whose records would lie
-// in the data folder, names it, once in a program's run.
+// opens a colleague's model in her folder without a word where he may write neither it nor another
+// file there: no save of his wrote there. His opens of a colleague's model he may write in a folder
+// he may not, and of another model of that folder, whose records would lie in the data folder,
+// name it, once in a program's run.
 TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldLieThere)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
@@ -160,25 +161,31 @@ TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldL
     const std::string closed = FolderOf(base, "closed", Colleague, TTestUsers::AnaGroup, 0700);
     const EnvScope dataHome("XDG_DATA_HOME", (closed + "/data").c_str());
     const std::string own = FolderOf(base, "own", User, TTestUsers::Dams, 0755), theirs = FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755);
+    const std::string kept = FolderOf(base, "kept", Colleague, TTestUsers::Dams, 0755);
     const std::string model = FileOf(own + "/m.dam", "previous", User, 0644), twice = FileOf(own + "/two.dam", "previous", User, 0644);
     ::link(twice.c_str(), (own + "/two again.dam").c_str());
     const std::string shared = FileOf(theirs + "/shared.dam", "the colleague's", Colleague, 0666);
-    const std::string kept = FileOf(theirs + "/kept.dam", "the colleague's", Colleague, 0644);
+    const std::string beside = FileOf(theirs + "/beside.dam", "the colleague's", Colleague, 0644);
+    const std::string read = FileOf(kept + "/kept.dam", "the colleague's", Colleague, 0644);
     const std::string ownTold = Told(User, [&] {
         RecoverRollbacks(String(model));
-        RecoverRollbacks(String(kept));
+        RecoverRollbacks(String(read));
         for (const std::string& file : {model, twice})
             if (WriteWholeFile(String(file), "saved").Error != 0) std::printf("the save of %s failed\n", file.c_str());
     });
     EXPECT_EQ(ownTold, "");
     EXPECT_EQ(ReadAllBytes(model), "saved");
     EXPECT_EQ(ReadAllBytes(own + "/two again.dam"), "saved");
-    const std::string theirsTold = Told(User, [&] {
-        RecoverRollbacks(String(shared));
-        RecoverRollbacks(String(shared));
-    });
-    EXPECT_EQ(theirsTold, "The files of " + theirs + " could not be checked for a save that did not finish: " + closed +
-                              "/data/dorvane could not be read (Permission denied).\n");
+    for (const std::string& opened : {shared, beside}) {
+        const std::string theirsTold = Told(User, [&] {
+            RecoverRollbacks(String(opened));
+            RecoverRollbacks(String(shared));
+            RecoverRollbacks(String(beside));
+        });
+        EXPECT_EQ(theirsTold, "The files of " + theirs + " could not be checked for a save that did not finish: " + closed +
+                                  "/data/dorvane could not be read (Permission denied).\n")
+            << opened;
+    }
 }
 
 // A study over a colleague's run (her files 0664 in a folder of their group, 2775), which the user
@@ -268,7 +275,8 @@ TEST(RecoveryPlaces, ARecordOfTheFolderKeptInTheDataFolderIsNamedByAnOpenOfAnoth
         });
         const std::string expected =
             damage == ASecondName
-                ? "The files of " + theirs + " could not be checked for a save that did not finish: " + record + " could not be read (Too many links).\n"
+                ? "The files of " + theirs + " could not be checked for a save that did not finish: " + record +
+                      " has another name that could not be taken away (Too many links); once that name is removed, the next open checks them.\n"
                 : "The files of " + theirs + " may be damaged: a save of one of them did not finish, and the copy of its previous content in " + record +
                       " is damaged.\n";
         EXPECT_EQ(told, expected) << damage;

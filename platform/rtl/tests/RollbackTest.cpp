@@ -536,30 +536,34 @@ TEST(Rollback, WhereNoLocksAreKeptSavesAndOpensGoOnUnlocked)
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam", "Statistic.in"}));
 }
 
-// The model's folder fails to sync once the rollback file of a save in place is named there: the
-// save goes on with its rollback file in the data folder, and leaves nothing named beside the
-// model.
+// The model's folder fails to sync once the rollback file of a save in place is named there: in a
+// folder others may write, the save goes on with its rollback file in the data folder; in the
+// user's own, where no save puts a record in the data folder, it fails and the model stays as it
+// was. Nothing is left named beside the model.
 TEST(Rollback, ARollbackFileWhoseFolderFailsToSyncLeavesNothingNamed)
 {
-    TempFolder dir, data;
-    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
-    const std::string model = dir.Make("dam.dam", "previous");
-    ::link(model.c_str(), (dir / "second name.dam").c_str());
-    static bool named, failed;
-    named = failed = false;
-    SetFileCallCheck([](const char* call, size_t*) {
-        named = named || std::strcmp(call, "link") == 0 || std::strcmp(call, "rename") == 0;
-        if (!named || failed || std::strcmp(call, "fsync") != 0) return 0;
-        failed = true;
-        return EIO;
-    });
-    const TSaveFailure saved = WriteWholeFile(String(model), "saved");
-    SetFileCallCheck(nullptr);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(saved.Error, 0);
-    EXPECT_EQ(ReadAllBytes(model), "saved");
-    EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
-    EXPECT_TRUE(NamesIn(data / "dorvane").empty());
+    for (const bool shared : {true, false}) {
+        TempFolder dir, data;
+        const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+        ::chmod(dir.Path().c_str(), shared ? 0775 : 0755);
+        const std::string model = dir.Make("dam.dam", "previous");
+        ::link(model.c_str(), (dir / "second name.dam").c_str());
+        static bool named, failed;
+        named = failed = false;
+        SetFileCallCheck([](const char* call, size_t*) {
+            named = named || std::strcmp(call, "link") == 0 || std::strcmp(call, "rename") == 0;
+            if (!named || failed || std::strcmp(call, "fsync") != 0) return 0;
+            failed = true;
+            return EIO;
+        });
+        const TSaveFailure saved = WriteWholeFile(String(model), "saved");
+        SetFileCallCheck(nullptr);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(saved.Reason, shared ? String() : "no copy of its previous content could be made (folder " + String(dir.Path()) + ": Input/output error)");
+        EXPECT_EQ(ReadAllBytes(model), shared ? "saved" : "previous");
+        EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"dam.dam", "second name.dam"}));
+        EXPECT_TRUE(!fs::exists(data / "dorvane") || NamesIn(data / "dorvane").empty());
+    }
 }
 
 // A colleague's symbolic link lies where the plain copy of a model's previous content would,

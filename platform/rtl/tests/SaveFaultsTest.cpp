@@ -728,10 +728,11 @@ struct TFailNth {
 
 }  // namespace savefaults
 
-// A study written in place (two files, each with a second name), each of its looks failing in
-// turn where memory runs out or the user may not (a status, an identity, a fresh status, a check
-// of access): a save that fails gives that call's own reason, never another; each file holds its
-// previous content or, where the save went on, its new one.
+// A study written in place (two files, each with a second name) in the user's own folder, each of
+// its looks failing in turn where memory runs out or the user may not (a status, an identity, a
+// fresh status, a check of access): a save that fails gives that call's own reason, never another
+// (a look on the way to the copy of a file's previous content, as that copy's refusal beside it);
+// each file holds its previous content or, where the save went on, its new one.
 TEST(SaveFaults, ALookThatFailsGivesItsOwnReason)
 {
     using savefaults::TFailNth;
@@ -756,7 +757,12 @@ TEST(SaveFaults, ALookThatFailsGivesItsOwnReason)
                 SetFileCallCheck(TFailNth::Check);
                 const int failed = CommitTogether(set);
                 SetFileCallCheck(nullptr);
-                if (failed >= 0) EXPECT_EQ(set[failed]->Failure().Reason, SystemErrorText(error)) << trace;
+                const String besideRefused = "copy of its previous content" + String(error == EACCES ? "" : " could be made") + " (folder " +
+                                             String(dir.Path()) + "/study: " + SystemErrorText(error) + ")";
+                if (failed >= 0)
+                    EXPECT_TRUE(set[failed]->Failure().Reason == SystemErrorText(error) ||
+                                set[failed]->Failure().Reason == (error == EACCES ? "no room for a " : "no ") + besideRefused)
+                        << trace << ": " << set[failed]->Failure().Reason;
                 for (const char* name : {"Statistic.in", "Statistic.out"}) {
                     const std::string held = ReadAllBytes(dir / (std::string("study/") + name));
                     EXPECT_TRUE(held == std::string(failed >= 0 ? "previous " : "new ") + name) << trace << ": " << held;
