@@ -152,6 +152,58 @@ TEST(KilledStudy, KilledAtAnyFileCallEachRunIsLeftWhole)
     }
 }
 
+// On a file system in user space (bindfs over a folder of the test's: it names no file unnamed,
+// renames only by replacing, takes no room past a file's end, keeps neither birth times nor
+// generations, and gives a file's count of names late), in a group's drop folder the user may write
+// but not list (2733), his study over a colleague's run and his save of a colleague's model, both
+// written in place, killed at each of their file calls in turn. His next open of his model (of the
+// colleague's model, for its save) leaves each previous file at its name or in a plain copy it names
+// (nothing proves a file the save's there: one holding the new content is left as it is), each of
+// its owner and permissions, nothing of the save but the hidden new files nobody holds (which no
+// open can find to remove where the folder cannot be listed), and never says a file changed.
+TEST(KilledStudy, OnAFileSystemInUserSpaceInAFolderThatCannotBeListedNoPreviousFileIsLost)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users";
+    const UsersDataFolder data(User);
+    const MountedFolder disk("bindfs -o allow_other \"$2\" \"$1\"");
+    if (disk.Path().empty()) GTEST_SKIP() << "no folder could be mounted through bindfs here";
+    const std::string folder = GroupFolder(disk);
+    ::chmod(folder.c_str(), 02733);
+    for (const TRun& run : {TwoRuns(), TwoModels()}) {
+        std::vector<std::string> faults;
+        int killed = 0;
+        for (int nth = 0;; ++nth) {
+            WritePrevious(folder, run, Colleague, 0664);
+            static int at;
+            at = nth;
+            if (!StudyKilled(folder, run, [](const char*, int before) { return before == at; })) break;
+            ++killed;
+            const std::string opened = run.Names.size() == 1 ? run.Names.front() : "study.dam";
+            const std::string told = Told(User, [&] { RecoverRollbacks(String(folder + "/" + opened)); });
+            const TRunState state = StateOf(folder, run, Colleague, 0664);
+            std::string fault;
+            std::set<std::string> named;
+            for (size_t i = 0; i < run.Names.size(); ++i) {
+                const std::filesystem::path name(run.Names[i]);
+                const std::string kept = name.stem().string() + ".previous" + name.extension().string();
+                const bool keeps = told.find("is kept in " + folder + "/" + kept + ".") != std::string::npos;
+                if (keeps) named.insert(kept);
+                if (!state.AllNew && Held(folder + "/" + run.Names[i], run, i) != "previous" &&
+                    !(keeps && ReadAllBytes(folder + "/" + kept) == run.Previous[i]))
+                    fault += ", the previous " + run.Names[i] + " lost";
+            }
+            for (const std::string& name : NamesIn(folder))
+                if (!IsNewFileName(name) && !named.count(name) && std::find(run.Names.begin(), run.Names.end(), name) == run.Names.end())
+                    fault += ", " + name + " left";
+            if (!state.Kept) fault += ", an owner or permissions changed";
+            if (told.find("changed") != std::string::npos) fault += ", a change told";
+            if (!fault.empty()) faults.push_back("killed at call " + std::to_string(nth) + fault + ": " + told);
+        }
+        EXPECT_GT(killed, 10) << run.Names.front();
+        EXPECT_TRUE(faults.empty()) << run.Names.front() << ": " << faults.size() << " of " << killed << "\n" << (faults.empty() ? "" : faults.front());
+    }
+}
+
 // The user's study over his previous run killed as it renamed its last file: three files hold the
 // new run, "Statistic.out" the previous one. Then a file is written at "Statistic.out": a
 // colleague's that replaces it, the user's own that replaces it, his own moved over it, or the

@@ -3,14 +3,18 @@
 // a file of the run was removed: a model saved in place over a colleague's, and a Monte-Carlo study
 // in place over a colleague's run and over the user's own, in a group folder where two users of one
 // group work; and the same where the user may not list the folder, where the file system has no
-// unnamed files and renames only by replacing, or has neither unnamed files nor hard links, and
-// where the system refuses statx. After each round, every previous content of every file of the
-// run is at its name or in a file an open named; an open that left a record of the save said so;
-// an open without faults after a transient one leaves the run whole, nothing of the save left
-// (where the user may not list the folder, the opens of the run's files, as the next save of the
-// study makes them, find what the open of the model could not, and the hidden new files a killed
-// save left stay); nothing of the colleague's changed; and no open tells of a change that did not
-// happen.
+// unnamed files and renames only by replacing, or has neither unnamed files nor hard links, or
+// takes no room past a file's end, where it has none of these and the user may not list the folder
+// (a file system in user space in a group's drop folder), where the system refuses statx, where a
+// colleague's files lie at the names of the user's records beside the run (his records then lie in
+// his data folder) and that folder is out of his reach at the next open, and where he may not write
+// the folder, the looks at it and at his data folder failing at an open of another file of the
+// folder. After each round, every previous content of every file of the run is at its name or in a
+// file an open named; an open that left a record of the save, in the folder or in the data folder,
+// said so; an open without faults after a transient one leaves the run whole, nothing of the save
+// left (where the user may not list the folder, the open of the model finds every record of the run
+// by its set file, and the hidden new files a killed save left stay); nothing of the colleague's
+// changed; and no open tells of a change that did not happen.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -79,6 +83,7 @@ using TSnapshot = std::map<std::string, std::string>;
 TSnapshot SnapshotOf(const std::string& folder)
 {
     TSnapshot held;
+    if (!std::filesystem::exists(folder)) return held;
     for (const std::string& name : NamesIn(folder)) {
         struct stat st {};
         ::lstat((folder + "/" + name).c_str(), &st);
@@ -95,40 +100,66 @@ bool IsRecordName(const std::string& name)
     return false;
 }
 
+bool HoldsRecords(const std::string& folder)
+{
+    if (!std::filesystem::exists(folder)) return false;
+    for (const std::string& name : NamesIn(folder))
+        if (IsRecordName(name)) return true;
+    return false;
+}
+
 // The file system the runs are saved and opened on, as the saving machinery meets it: the folder's
 // permissions, and the calls the file system lacks, refused as it refuses them. On the first, the
 // thorough one, the opens fail at each call with every error it may give, meet each file of the
 // run removed, and each damage of a record; on the others, each state a kill leaves meets an open
-// without faults and one on a full disk. Under the address sanitizer, whose processes cost many
-// times as much to start (each kill of a save is one), the thorough file system alone.
+// without faults and one on a full disk, and where `Failing` names calls, opens failing at each of
+// those in turn with an input/output error. Where `Planted`, a colleague's file lies at each name a
+// record of the user's takes beside the run's files, so that his records lie in his data folder;
+// where `Unreached`, that folder is then out of his reach at the first open after each kill. Under
+// the address sanitizer, whose processes cost many times as much to start (each kill of a save is
+// one), the thorough file system alone.
 struct TFileSystem {
     const char* What;
     mode_t FolderMode;
     TFileCallCheck Answer;
     bool Thorough;
-    // Whether the user, of the folder's group, may list it: where he may not, the records of the
-    // run's files are found by their own opens, as the next save of the study makes them, and the
-    // hidden new files a killed save left are left.
+    std::set<std::string> Failing = {};
+    bool Planted = false, Unreached = false;
+    // Whether the user, of the folder's group, may list it: where he may not, the hidden new files a
+    // killed save left are left.
     bool Listed() const { return (FolderMode & S_IRGRP) != 0; }
 };
 
 bool Unnamed(const char* call, size_t* flags) { return std::strcmp(call, "open") == 0 && (*flags & O_TMPFILE) == O_TMPFILE; }
 
+// A file system in user space, or a network one: new files are named by a second name, the first
+// then removed.
+int LinksToName(const char* call, size_t* flags)
+{
+    if (Unnamed(call, flags)) return EOPNOTSUPP;
+    return std::strcmp(call, "rename") == 0 && (*flags & RENAME_NOREPLACE) ? EINVAL : 0;
+}
+
 const TFileSystem AllFileSystems[] = {
     {"", 02775, nullptr, true},
     {" where the user may not list the folder", 02733, nullptr, false},
-    // A file system in user space, or a network one: new files are named by a second name, the
-    // first then removed.
-    {" without unnamed files, renaming only by replacing", 02775,
-     [](const char* call, size_t* flags) {
-         if (Unnamed(call, flags)) return EOPNOTSUPP;
-         return std::strcmp(call, "rename") == 0 && (*flags & RENAME_NOREPLACE) ? EINVAL : 0;
-     },
-     false},
+    {" without unnamed files, renaming only by replacing", 02775, LinksToName, false},
     // One that names files once only: a set keeps a previous file aside by renaming it.
     {" without unnamed files nor hard links", 02775,
      [](const char* call, size_t* flags) { return Unnamed(call, flags) ? EOPNOTSUPP : std::strcmp(call, "link") == 0 ? EPERM : 0; }, false},
     {" where the system refuses statx", 02775, [](const char* call, size_t*) { return std::strcmp(call, "statx") == 0 ? EPERM : 0; }, false},
+    // A file system in user space takes no room past a file's end (the C library's stand-in grows
+    // the file with zeros).
+    {" without room taken past a file's end", 02775, [](const char* call, size_t*) { return std::strcmp(call, "fallocate") == 0 ? EOPNOTSUPP : 0; },
+     false},
+    {" without unnamed files, renaming only by replacing nor room past a file's end, where the user may not list the folder", 02733,
+     [](const char* call, size_t* flags) { return std::strcmp(call, "fallocate") == 0 ? EOPNOTSUPP : LinksToName(call, flags); }, false},
+    {" where a colleague's files lie at the names of the user's records", 02775, nullptr, false, {}, true},
+    {" where a colleague's files lie at the names of the user's records, his data folder out of reach at the next open", 02775, nullptr, false, {},
+     true, true},
+    // The records lie in the data folder: the user may not write the folder. The open is of another
+    // file of the folder, the user's model.
+    {" where the user may not write the folder, the looks at it and at the data folder failing", 02755, nullptr, false, {"opendir", "readdir", "lstat"}},
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -172,15 +203,32 @@ public:
     const std::string& Data() const { return FData.Path(); }
     const TFileSystem& System() const { return FSystem; }
 
-    // The folder holding the run's previous files, the colleague's notes and the user's model.
+    // The folder holding the run's previous files, the colleague's notes and the user's model, and
+    // where the file system says so, the colleague's files at the names of the user's records.
     void Prepare(const TRun& run) const
     {
+        Reach(true);
         for (const std::string& at : {FFolder, FData.Path()})
             for (const std::string& name : NamesIn(at)) std::filesystem::remove_all(at + "/" + name);
         for (size_t i = 0; i < run.Names.size(); ++i) Write(run.Names[i], run.Previous[i], run.Owner, run.Mode);
         Write("notes.txt", "the colleague's notes", Colleague, 0664);
         if (run.Opened != run.Names.front()) Write(run.Opened, "the user's model", User, 0644);
+        for (const std::string& name : Planted(run)) Write(name, "the colleague's", Colleague, 0644);
     }
+    // The colleague's files at the names of the user's records beside the run's files.
+    std::vector<std::string> Planted(const TRun& run) const
+    {
+        std::vector<std::string> names;
+        if (FSystem.Planted) {
+            names.push_back(".dorvane-set-" + std::to_string(User));
+            for (const std::string& name : run.Names) names.push_back(RollbackFor(name));
+        }
+        return names;
+    }
+    // The user's data folder within his reach, or out of it (his data home shut).
+    void Reach(bool reached) const { ::chmod(FData.Path().c_str(), reached ? 0700 : 0); }
+    // The user's records in his data folder.
+    std::string Records() const { return FData.Path() + "/dorvane"; }
 
 private:
     void Write(const std::string& name, const std::string& bytes, uid_t owner, mode_t mode) const
@@ -241,8 +289,8 @@ private:
 struct TFailingOpen {
     int Nth = -1;
     size_t Error = 0;
+    const std::set<std::string>* Only = nullptr;   // where given, the calls counted
     bool Full = false;
-    bool EachFile = false;   // then each file of the run opened too
     bool Reached = false, Failed = false;
     std::string Call, Told;
 };
@@ -251,6 +299,7 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
 {
     static int calls, at, failedWith;
     static size_t error;
+    static const std::set<std::string>* only;
     static bool full;
     static const char* call;
     static const TFileSystem* seen;
@@ -258,6 +307,7 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
     calls = 0;
     at = open.Nth;
     error = open.Error;
+    only = open.Only;
     full = open.Full;
     failedWith = 0;
     seen = &system;
@@ -265,7 +315,7 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
     ForgetToldOnce();
     SetFileNotice([](const String& sentence) { *told += sentence.ToUtf8() + "\n"; });
     SetFileCallCheck([](const char* name, size_t* bytes) {
-        if (calls++ == at) {
+        if ((!only || only->count(name)) && calls++ == at) {
             call = name;
             const std::vector<int> errors = ErrorsOf(name);
             failedWith = error < errors.size() ? errors[error] : -1;
@@ -278,7 +328,6 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
         const TAsUser user;
         if (!user.Acts()) open.Told += "(the open could not act as the user)\n";
         else RecoverRollbacks(String(folder + "/" + run.Opened));
-        for (size_t i = 0; open.EachFile && user.Acts() && i < run.Names.size(); ++i) RecoverRollbacks(String(folder + "/" + run.Names[i]));
     }
     SetFileCallCheck(nullptr);
     SetFileNotice(nullptr);
@@ -287,12 +336,10 @@ void Open(const std::string& folder, const TRun& run, const TFileSystem& system,
     open.Call = open.Reached ? call : "";
 }
 
-// What an open without faults told; where the folder cannot be listed, with the opens of the run's
-// files after it that the next save of the study makes.
+// What an open without faults told.
 std::string CleanOpen(const std::string& folder, const TRun& run, const TFileSystem& system)
 {
     TFailingOpen open;
-    open.EachFile = !system.Listed();
     Open(folder, run, system, open);
     return open.Told;
 }
@@ -336,6 +383,9 @@ std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::stri
             faults += ", " + run.Names[i] + " not of its owner and permissions";
     }
     if (ReadAllBytes(folder + "/notes.txt") != "the colleague's notes") faults += ", the colleague's notes changed";
+    const std::vector<std::string> planted = group.Planted(run);
+    for (const std::string& name : planted)
+        if (ReadAllBytes(folder + "/" + name) != "the colleague's") faults += ", the colleague's " + name + " changed";
     for (const char* untrue : {"has changed since", "was removed or replaced since", "cannot tell it from", "could not act as the user"}) {
         // Only the file removed was removed.
         std::string rest = told;
@@ -354,7 +404,7 @@ std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::stri
             }))
             continue;
         bool kept = false;
-        for (const std::string& at : {folder, group.Data() + "/dorvane"})
+        for (const std::string& at : {folder, group.Records()})
             if (std::filesystem::exists(at))
                 for (const std::string& name : NamesIn(at)) {
                     const std::string file = at + "/" + name;
@@ -366,19 +416,14 @@ std::string FaultsOf(const TGroupFolder& group, const TRun& run, const std::stri
     if (round.After == TAfter::Round || removal) {
         if (!removal && !allPrevious && !allNew) faults += ", the run mixed";
         for (const std::string& name : NamesIn(folder))
-            if (IsRecordName(name) || (std::find(run.Names.begin(), run.Names.end(), name) == run.Names.end() && name != "notes.txt" &&
-                                       name != run.Opened && told.find(folder + "/" + name) == std::string::npos &&
-                                       (group.System().Listed() || !IsNewFileName(name))))
+            if ((IsRecordName(name) || (std::find(run.Names.begin(), run.Names.end(), name) == run.Names.end() && name != "notes.txt" &&
+                                        name != run.Opened && told.find(folder + "/" + name) == std::string::npos &&
+                                        (group.System().Listed() || !IsNewFileName(name)))) &&
+                std::find(planted.begin(), planted.end(), name) == planted.end())
                 faults += ", " + name + " left";
+        if (HoldsRecords(group.Records())) faults += ", records left in the data folder";
     }
     return faults;
-}
-
-bool HoldsRecords(const std::string& folder)
-{
-    for (const std::string& name : NamesIn(folder))
-        if (IsRecordName(name)) return true;
-    return false;
 }
 
 // The damages a record of `size` bytes is met with: a bit flipped in each of its first 64 bytes and
@@ -505,12 +550,13 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
     const std::string at = std::string(run.What) + system.What + ", killed at call " + std::to_string(kill);
     // What the kill left, made again where an open changed it.
     bool fresh = false;
-    TSnapshot killed;
+    TSnapshot killed, killedData;
     auto again = [&] {
         if (fresh) return true;
         group.Prepare(run);
         fresh = KilledAt(folder, run, system, kill);
         killed = SnapshotOf(folder);
+        killedData = SnapshotOf(group.Records());
         if (!fresh) tally.Faults.push_back(at + ": the save was not killed again");
         return fresh;
     };
@@ -518,16 +564,15 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
     // without faults after it. What a failing one's call was.
     bool cleanChecked = false;
     auto meet = [&](TFailingOpen& open) {
-        open.EachFile = !system.Listed();
-        Open(folder, run, system, open);
+            Open(folder, run, system, open);
         const std::string how = open.Full     ? std::string("the open on a full disk")
                                 : open.Failed ? "the open's call " + std::to_string(open.Nth) + " (" + open.Call + ") failing with " +
                                                     std::strerror(ErrorsOf(open.Call)[open.Error])
                                               : std::string("the open without faults");
-        const bool faulty = open.Failed || open.Full, unchanged = SnapshotOf(folder) == killed;
+        const bool faulty = open.Failed || open.Full, unchanged = SnapshotOf(folder) == killed && SnapshotOf(group.Records()) == killedData;
         fresh = unchanged;
         std::string faults = FaultsOf(group, run, open.Told, {faulty ? TAfter::FailingOpen : TAfter::Round});
-        if (HoldsRecords(folder) && open.Told.empty()) faults += ", records left without a word";
+        if ((HoldsRecords(folder) || HoldsRecords(group.Records())) && open.Told.empty()) faults += ", records left without a word";
         std::string next;
         if (faulty && (!unchanged || !cleanChecked)) {
             next = CleanOpen(folder, run, system);
@@ -537,19 +582,42 @@ void SweepKill(const TGroupFolder& group, const TRun& run, int kill, TTally& tal
         }
         if (!faults.empty()) tally.Faults.push_back(at + ", " + how + faults + ": " + open.Told + "| then: " + next);
     };
-    // The open failing at each of its calls in turn, with each error of the call, until one that
-    // comes to no such call: an open without faults.
-    for (int nth = system.Thorough ? 0 : -1, ended = 0; !ended; ++nth) {
+    // The data folder out of the user's reach: the open names it where the user's records lie
+    // there, and acts on nothing; then within it again.
+    if (system.Unreached) {
+        if (!again()) return;
+        group.Reach(false);
+        TFailingOpen open;
+            Open(folder, run, system, open);
+        group.Reach(true);
+        // What it may change: the hidden new files of the killed save, which nobody holds.
+        auto kept = [](TSnapshot held) {
+            std::erase_if(held, [](const auto& entry) { return IsNewFileName(entry.first); });
+            return held;
+        };
+        std::string faults;
+        if (kept(SnapshotOf(folder)) != kept(killed) || SnapshotOf(group.Records()) != killedData) faults += ", changed the run";
+        if (HoldsRecords(group.Records()) && open.Told.find(group.Records() + " could not be read (Permission denied)") == std::string::npos)
+            faults += ", did not name the data folder";
+        if (!faults.empty()) tally.Faults.push_back(at + ", the data folder out of reach" + faults + ": " + open.Told);
+        ++tally.Failures;
+    }
+    // The open failing at each of its calls in turn (of those the file system names, where it names
+    // them), with each error of the call, until one that comes to no such call: an open without
+    // faults.
+    const bool failing = system.Thorough || !system.Failing.empty();
+    for (int nth = failing ? 0 : -1, ended = 0; !ended; ++nth) {
         size_t errors = 1;
         for (size_t error = 0; error < errors && !ended; ++error) {
             if (!again()) return;
             TFailingOpen open;
             open.Nth = nth;
             open.Error = error;
+            if (!system.Failing.empty()) open.Only = &system.Failing;
             meet(open);
             ended = !open.Failed;
             if (ended) break;
-            errors = ErrorsOf(open.Call).size();
+            errors = system.Thorough ? ErrorsOf(open.Call).size() : 1;
             ++tally.Failures;
             tally.Calls.insert(open.Call);
         }
@@ -621,7 +689,7 @@ TTally SweepRun(const TRun& run, const TFileSystem& system)
             group.Prepare(run);
             if (!KilledAt(group.Path(), run, system, kill)) break;
             ++tally.Kills;
-            if (states.insert(StateOf(group.Path(), group.Data())).second) kills.push_back(kill);
+            if (states.insert(StateOf(group.Path(), group.Records())).second) kills.push_back(kill);
         }
     }
     tally.States = static_cast<int>(kills.size());
