@@ -78,13 +78,18 @@ bool CreateDir(const String& dir)
     return !dir.IsEmpty() && fs::create_directory(ToPath(dir), ec);
 }
 
-bool ForceDirectories(const String& dir)
+bool ForceDirectories(const String& dir) { return MakeFolders(dir) == 0; }
+
+int MakeFolders(const String& dir)
 {
     if (dir.IsEmpty())
-        return false;
+        return ENOENT;
     std::error_code ec;
     fs::create_directories(ToPath(ExcludeTrailingPathDelimiter(dir)), ec);
-    return DirectoryExists(dir);
+    bool folder = false;
+    if (const int looked = LookAt(dir, folder))
+        return ec ? ec.value() : looked;
+    return folder ? 0 : ENOTDIR;
 }
 
 bool RemoveDir(const String& dir)

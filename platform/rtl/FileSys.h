@@ -14,6 +14,9 @@ bool FileExists(const String& fileName);        // an existing file that is not 
 bool DirectoryExists(const String& dir);
 bool CreateDir(const String& dir);              // one level; false when it fails
 bool ForceDirectories(const String& dir);       // every missing level; true when the folder exists after
+// The same: 0 where the folder exists after, else why not, the system's error of the making or of
+// the look at it (ENOTDIR where a file of another kind stands there).
+int MakeFolders(const String& dir);
 bool RemoveDir(const String& dir);              // an empty folder
 bool DeleteFile(const String& fileName);
 bool RenameFile(const String& oldName, const String& newName);

@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <regex>
 #include <set>
 #include <thread>
 
+#include "platform/rtl/FileCalls.h"
 #include "platform/rtl/FileSys.h"
 #include "platform/rtl/tests/TempFolder.h"
 
@@ -99,6 +101,23 @@ TEST(FileSys, FilesAndFolders)
     EXPECT_FALSE(DeleteFile(root + "a"));
     EXPECT_FALSE(RemoveDir(root + "a"));            // not empty
     EXPECT_TRUE(RemoveDir(root + "x"));
+}
+
+// Folders made, every missing level, or why not: a file of another kind in the way, below one,
+// nothing named, a look that fails (the disk failing) with its own reason.
+TEST(FileSys, MakeFoldersSaysWhyAFolderCannotBeMade)
+{
+    TempFolder dir;
+    const std::string file = dir.Make("file.txt");
+    EXPECT_EQ(MakeFolders(String(dir / "a/b/c")), 0);
+    EXPECT_TRUE(DirectoryExists(String(dir / "a/b/c")));
+    EXPECT_EQ(MakeFolders(String(dir / "a/b/c")), 0);
+    EXPECT_EQ(MakeFolders(String(file)), ENOTDIR);
+    EXPECT_EQ(MakeFolders(String(file + "/below")), ENOTDIR);
+    EXPECT_EQ(MakeFolders(String()), ENOENT);
+    SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "stat") == 0 ? EIO : 0; });
+    EXPECT_EQ(MakeFolders(String(dir / "a")), EIO);
+    SetFileCallCheck(nullptr);
 }
 
 // The system grants the superuser writing whatever the permissions say: the rows that take it
