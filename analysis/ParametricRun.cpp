@@ -179,12 +179,14 @@ namespace {
 
 // Why the file a row names cannot be written where the host puts it, after "names", the file named
 // as it is shown, with the reason the system gave where a look or a check of access failed; empty
-// when it can.
+// when it can. Only a refusal of writing is "cannot be written to"; a check that failed otherwise
+// (the disk failing, memory running out) is a look that failed.
 String PlaceProblem(const String& place)
 {
     const String file = "the file " + ShownName(place), folder = ExtractFileDir(place);
     auto because = [](int error) { return " (" + SystemErrorText(error) + ")"; };
     auto missing = [](int error) { return error == ENOENT || error == ENOTDIR; };
+    auto refusal = [](int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; };
     bool isFolder = false;
     const int atPlace = LookAt(place, isFolder);
     if (atPlace == 0 && isFolder)
@@ -196,9 +198,9 @@ String PlaceProblem(const String& place)
     else if (atFolder != 0)
         return file + ", whose folder could not be looked at" + because(atFolder);
     if (const int refused = WriteRefusal(folder))
-        return file + ", whose folder cannot be written to" + because(refused);
+        return file + (refusal(refused) ? ", whose folder cannot be written to" : ", whose folder could not be looked at") + because(refused);
     if (const int refused = atPlace == 0 ? WriteRefusal(place) : 0)
-        return file + ", which cannot be written to" + because(refused);
+        return file + (refusal(refused) ? ", which cannot be written to" : ", which could not be looked at") + because(refused);
     return String();
 }
 

@@ -75,8 +75,8 @@ int RunStudy(const TDamToolArgs& args, const char* command, TStudy study, int (*
     if (!ReadModelFile(args[0], model))
         return ExitFailed;
     const String folder(args[1]);
-    if (!ForceDirectories(folder)) {
-        Tell("Cannot use the folder " + ShownName(folder));
+    if (const int refused = MakeFolders(folder)) {
+        Tell("Cannot use the folder " + ShownName(folder) + " (" + SystemErrorText(refused) + ")");
         return ExitFailed;
     }
     TFolderLongRunHost host(folder);

@@ -93,6 +93,18 @@ TEST_F(DamToolStudiesTest, IncrementalRunWritesOneLinePerStep)
         EXPECT_DOUBLE_EQ(StrToFloat(Trim(String(lines[s].substr(0, 13))), FormatSettings), 139.0 + s);
 }
 
+// A folder the study cannot use is refused before any step, with the system's reason: one below a
+// file, and a file itself.
+TEST_F(DamToolStudiesTest, AFolderThatCannotBeUsedIsRefusedWithTheReason)
+{
+    Save("study.dam", IncrementalModel());
+    for (const std::string& folder : {"study.dam/out", "study.dam"}) {
+        EXPECT_EQ(Run("incremental", "study.dam", folder), 1) << folder;
+        EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot use the folder " + Folder / folder + " (Not a directory)\n") << folder;
+        EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << folder;
+    }
+}
+
 // The thread count as third argument: the same files, and the rate on stderr.
 TEST_F(DamToolStudiesTest, StudiesTakeTheThreadCountAndPrintTheRate)
 {

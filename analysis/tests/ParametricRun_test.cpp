@@ -168,9 +168,10 @@ TEST(ParametricRunTest, AStudyFileThatCannotBeWrittenIsNamedAsItIsShown)
 }
 
 // A study file whose place a look or a check of access cannot tell is refused with the reason the
-// system gave, never with a cause it did not see: the look at the file, at its folder, and the
-// checks of access of the folder and of the file, failing where memory runs out, the disk fails,
-// the disk is read-only or the user may not.
+// system gave, never with a cause it did not see: the look at the file, at its folder (twice: before
+// and with the check of its access), and the checks of access of the folder and of the file,
+// failing where memory runs out, the disk fails, the disk is read-only or the user may not. Only a
+// refusal of writing is said to be one.
 TEST(ParametricRunTest, AStudyFileWhosePlaceCannotBeCheckedIsRefusedWithTheSystemsReason)
 {
     ScratchFolder folder;
@@ -187,8 +188,12 @@ TEST(ParametricRunTest, AStudyFileWhosePlaceCannotBeCheckedIsRefusedWithTheSyste
     } cases[] = {
         {"stat", 0, ENOMEM, ", which could not be looked at (Cannot allocate memory)"},
         {"stat", 1, EIO, ", whose folder could not be looked at (Input/output error)"},
+        {"stat", 2, EIO, ", whose folder could not be looked at (Input/output error)"},
+        {"stat", 3, ENOMEM, ", which could not be looked at (Cannot allocate memory)"},
         {"access", 0, EROFS, ", whose folder cannot be written to (Read-only file system)"},
+        {"access", 0, EIO, ", whose folder could not be looked at (Input/output error)"},
         {"access", 1, EACCES, ", which cannot be written to (Permission denied)"},
+        {"access", 1, ENOMEM, ", which could not be looked at (Cannot allocate memory)"},
     };
     TSilentLongRunHost host;
     EXPECT_EQ(StudyFilesProblem(m, true, host), String());
