@@ -847,7 +847,7 @@ struct TTarget {
     int Handle = -1;
     bool Opened = false;                // by the recovery, which closes it
     TProof Left = TProof::Another;      // no file found: what stands at its name (KeepForGoneFile)
-    std::string Unread;                 // a name of it, or the folder, that could not be looked at, opened, locked, read or listed, left for a later open
+    std::string Unread;                 // a name of it, the file opened, or the folder, that could not be looked at, opened, locked, read or listed, left for a later open
     int Error = 0;                      // why
 
     TTarget() = default;
@@ -874,7 +874,7 @@ bool FindFile(const TRollback& rollback, const TRecordPlaces& places, int locked
     TakeNotedFailure();
     struct stat atPlace {};
     const bool placeHeld = locked >= 0 ? Noted(SysFstat(locked, &atPlace) == 0) : Noted(SysLstat(place.Path().c_str(), &atPlace) == 0);
-    if (const int error = TakeNotedFailure()) return unread(place.Folder + "/" + rollback.FileName(), error);
+    if (const int error = TakeNotedFailure()) return unread(place.Path(), error);
     // In a folder the user may not list the file is looked for at its name alone.
     std::vector<std::string> names = {rollback.FileName()}, ofInode;
     if (!places.NamesOfInode(rollback.File().Inode, ofInode) && !IsGone(errno)) return unread(place.Folder, errno);
@@ -935,8 +935,10 @@ String Recover(TRollback& rollback, const TRecordPlaces& places, int locked)
     const TFound still = StillNamed(rollback.Name(), rollback.Handle());
     if (still == TFound::Unknown) TellOnce(file, DamagedText(file, rollback.Name(), errno));
     if (still != TFound::Own) return String();
-    if (target.Unread == place.Folder)
-        TellOnce(file, UncheckedText(file, false, place.Folder, target.Error));
+    // The folder, or the file opened where the rollback file is another's: what could not be
+    // looked at to find the rollback file's file.
+    if (target.Unread == place.Folder || (target.Unread == place.Path() && target.Unread != file))
+        TellOnce(file, UncheckedText(file, false, target.Unread, target.Error));
     else if (!target.Unread.empty())
         TellOnce(target.Unread, DamagedText(target.Unread, std::string(), target.Error));
     else if (target.Name.empty())

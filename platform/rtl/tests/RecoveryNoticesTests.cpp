@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -614,6 +615,54 @@ TEST(RecoveryNotices, ARecordThatCannotBeReadIsNamedWithTheReason)
         EXPECT_EQ(ReadAllBytes(model), TaggedBytes("previous", 3000)) << c.Name;
         EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{"m.dam", "m second.dam", "other.dam"})) << c.Name;
     }
+}
+
+// A model with two names written in place by a save killed part-way, then held by another program
+// (its lock): an open with each look at a name failing in turn (an input/output error) never goes on
+// unchecked: it waits for the model and says who holds it, or names what it could not look at, and
+// leaves the model and its rollback file as they are.
+TEST(RecoveryNotices, AnOpenOfAModelAnotherProgramHoldsNeverGoesOnUnchecked)
+{
+    TempFolder dir, data;
+    const EnvScope dataHome("XDG_DATA_HOME", data.Path().c_str());
+    const std::string model = dir.Make("m.dam", TaggedBytes("previous", 3000)), rollback = dir / RollbackFor(model);
+    ::link(model.c_str(), (dir / "m second.dam").c_str());
+    KillSaveInPlace(model, TaggedBytes("new", 2000));
+    const std::string left = ReadAllBytes(model), kept = ReadAllBytes(rollback);
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int handle = ::open(model.c_str(), O_RDONLY | O_CLOEXEC);
+        char c = handle >= 0 && ::flock(handle, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    for (int nth = 0;; ++nth) {
+        static int calls, at;
+        calls = 0;
+        at = nth;
+        int ended = 0;
+        const std::string told = Told(std::nullopt, [&] {
+            SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "lstat") == 0 && calls++ == at ? EIO : 0; });
+            const String refusal = RecoverRollbacks(String(model));
+            ::_exit(calls <= at ? 3 : refusal.IsEmpty() ? 0 : 4);   // 3: no look numbered `at`; 4: it waited in vain
+        }, ended);
+        EXPECT_TRUE(ReadAllBytes(model) == left) << nth;
+        EXPECT_TRUE(ReadAllBytes(rollback) == kept) << nth;
+        if (ended == 3 || ended == 4) break;
+        EXPECT_EQ(ended, 0) << nth;
+        EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << nth << ": " << told;
+        if (HasFailure()) break;
+    }
+    (void)!::write(done[1], "x", 1);
+    ::waitpid(holder, nullptr, 0);
+    for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
 }
 
 // A model written in place (two names) by a save killed part-way, then renamed (its second name

@@ -152,7 +152,8 @@ TEST(RecoveryPlaces, ASaveKilledInAFolderThatCannotBeListedIsPutBackByTheNextOpe
 // opens a colleague's model in her folder without a word where he may write neither it nor another
 // file there: no save of his wrote there. His opens of a colleague's model he may write in a folder
 // he may not, and of another model of that folder, whose records would lie in the data folder,
-// name it, once in a program's run.
+// name it, once in a program's run; and so do his opens in both folders where the checks of his
+// access fail (a disk failing): they cannot tell that no record of his lies there.
 TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldLieThere)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
@@ -184,6 +185,15 @@ TEST(RecoveryPlaces, ADataFolderThatCannotBeReachedIsNamedOnlyWhereARecordCouldL
         });
         EXPECT_EQ(theirsTold, "The files of " + theirs + " could not be checked for a save that did not finish: " + closed +
                                   "/data/dorvane could not be read (Permission denied).\n")
+            << opened;
+    }
+    for (const std::string& opened : {model, read}) {
+        const std::string uncheckedTold = Told(User, [&] {
+            SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "access") == 0 ? EIO : 0; });
+            RecoverRollbacks(String(opened));
+        });
+        EXPECT_EQ(uncheckedTold, "The files of " + FolderOf(opened) + " could not be checked for a save that did not finish: " + closed +
+                                     "/data/dorvane could not be read (Permission denied).\n")
             << opened;
     }
 }
@@ -281,5 +291,162 @@ TEST(RecoveryPlaces, ARecordOfTheFolderKeptInTheDataFolderIsNamedByAnOpenOfAnoth
                       " is damaged.\n";
         EXPECT_EQ(told, expected) << damage;
         EXPECT_TRUE(ReadAllBytes(record) == left) << damage;
+    }
+}
+
+// A colleague's model (0664) in a group's folder the user may write (3773), a third user's file at
+// the name of his rollback file beside it: his save in place, killed half written, keeps its record
+// in his data folder. That folder then out of his reach (his data home shut), his next open names it
+// and acts on nothing; once it is within his reach again, the next open puts the model back.
+TEST(RecoveryPlaces, ARecordInTheDataFolderIsNamedWhereThatFolderCannotBeReached)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as three users of a group";
+    TempFolder base;
+    ::chmod(base.Path().c_str(), 0755);
+    const UsersDataFolder data(User);
+    const std::string group = FolderOf(base, "group", 0, TTestUsers::Dams, 03773);
+    const std::string previous = TaggedBytes("previous", 3000), model = FileOf(group + "/m.dam", previous, Colleague, 0664);
+    const std::string planted = FileOf(group + "/" + RollbackFor(model), "a third user's", 42003, 0644);
+    KillHalfWritten(model, TaggedBytes("new", 4000));
+    ASSERT_EQ(RollbackFilesIn(data.Path() + "/dorvane").size(), 1u);
+    const std::string left = ReadAllBytes(model);
+    ::chmod(data.Path().c_str(), 0);
+    const std::string told = Told(User, [&] { RecoverRollbacks(String(model)); });
+    ::chmod(data.Path().c_str(), 0700);
+    const std::string foreign = planted + ", a file of user 42003, lies where a copy of " + model + "'s previous content would; it was left as it is.\n";
+    EXPECT_EQ(told, "The files of " + group + " could not be checked for a save that did not finish: " + data.Path() +
+                        "/dorvane could not be read (Permission denied).\n" + foreign);
+    EXPECT_TRUE(ReadAllBytes(model) == left);
+    EXPECT_EQ(Told(User, [&] { RecoverRollbacks(String(model)); }),
+              foreign + "The file " + model + " was put back as it was before a save that did not finish.\n");
+    EXPECT_TRUE(ReadAllBytes(model) == previous);
+    EXPECT_EQ(NamesIn(data.Path() + "/dorvane"), std::set<std::string>());
+}
+
+// A colleague's model (0666) in her folder (0755), saved in place by the user and killed: its
+// rollback file lies in his data folder. His open of another model of that folder, with a look at
+// a name, a folder's opening or the reading of its entries failing in turn (an input/output error:
+// the data folder's among them), never says nothing: it puts the model back, naming what it could
+// not look at on its way, or names it and leaves the model as the kill left it.
+TEST(RecoveryPlaces, AnOpenOfAnotherFileNamesWhatItCouldNotLookAt)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    for (const char* failing : {"lstat", "opendir", "readdir"}) {
+        for (int nth = 0;; ++nth) {
+            const std::string trace = std::string(failing) + " " + std::to_string(nth);
+            TempFolder base;
+            ::chmod(base.Path().c_str(), 0755);
+            const UsersDataFolder data(User);
+            const std::string theirs = FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755);
+            const std::string previous = TaggedBytes("previous", 3000), model = FileOf(theirs + "/m.dam", previous, Colleague, 0666);
+            const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644);
+            KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+            ASSERT_EQ(RollbackFilesIn(data.Path() + "/dorvane").size(), 1u) << trace;
+            const std::string left = ReadAllBytes(model);
+            static const char* call;
+            static int calls, at;
+            call = failing;
+            calls = 0;
+            at = nth;
+            int ended = 0;
+            const std::string told = Told(User, [&] {
+                SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
+                RecoverRollbacks(String(other));
+                ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
+            }, ended);
+            ASSERT_TRUE(ended == 0 || ended == 3) << trace;
+            const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
+            if (told.ends_with(putBack)) {
+                EXPECT_TRUE(ReadAllBytes(model) == previous) << trace;
+            } else {
+                EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << trace << ": " << told;
+                EXPECT_TRUE(ReadAllBytes(model) == left) << trace << ": " << told;
+            }
+            if (ended == 3 || HasFailure()) break;
+        }
+    }
+}
+
+// Where a look on the way to a model's folder fails (the model's own, the folder's path resolved,
+// the folder's identity read: a disk failing, or a refusal its permissions do not explain), the open
+// names what it could not look at with the system's reason, as damaged where a record of a save
+// lies in the folder, and acts on nothing. A model in a folder the user may not reach (its parent
+// shut to him) says nothing: he cannot read it either.
+TEST(RecoveryPlaces, AFailingLookOnTheWayToAModelNamesWhatItCouldNotLookAt)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    const struct {
+        const char* Call;
+        int Error;
+        bool ModelNamed;   // the look that failed is at the model, not at its folder
+    } cases[] = {{"lstat", EIO, true}, {"realpath", EIO, false}, {"realpath", EACCES, false}, {"statx", EIO, false}, {"statx", ENOMEM, false}};
+    for (const auto& c : cases) {
+        for (const bool killed : {false, true}) {
+            const std::string trace = std::string(c.Call) + " " + std::strerror(c.Error) + (killed ? ", a killed save" : "");
+            TempFolder base;
+            ::chmod(base.Path().c_str(), 0755);
+            const UsersDataFolder data(User);
+            const std::string group = FolderOf(base, "group", 0, TTestUsers::Dams, 02775);
+            const std::string model = FileOf(group + "/m.dam", TaggedBytes("previous", 3000), Colleague, 0664);
+            if (killed) KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+            const std::string left = ReadAllBytes(model);
+            static const char* call;
+            static int error;
+            static bool failed;
+            call = c.Call;
+            error = c.Error;
+            failed = false;
+            const std::string told = Told(User, [&] {
+                SetFileCallCheck([](const char* name, size_t*) { return !failed && std::strcmp(name, call) == 0 && (failed = true) ? error : 0; });
+                RecoverRollbacks(String(model));
+            });
+            const std::string unread = (c.ModelNamed ? model : group) + " could not be read (" + std::strerror(c.Error) + ").\n";
+            EXPECT_EQ(told, killed ? "The files of " + group + " may be damaged: a save of them did not finish, and " + unread
+                                   : "The files of " + group + " could not be checked for a save that did not finish: " + unread)
+                << trace;
+            EXPECT_TRUE(ReadAllBytes(model) == left) << trace;
+        }
+    }
+    TempFolder base;
+    ::chmod(base.Path().c_str(), 0755);
+    const UsersDataFolder data(User);
+    const std::string shut = FolderOf(base, "shut", Colleague, TTestUsers::AnaGroup, 0700);
+    const std::string inner = FolderOf(base, "shut/inner", Colleague, TTestUsers::Dams, 0777);
+    FileOf(inner + "/m.dam", "the colleague's", Colleague, 0666);
+    EXPECT_EQ(Told(User, [&] { RecoverRollbacks(String(inner + "/m.dam")); }), "");
+}
+
+// Where the user may not list the folder (a group's drop folder, 2733), his rollback file of a
+// colleague's model a kill left with two names, its second the hidden name its name and inode give
+// (as the save names a record on a file system that renames only by replacing), is found by that
+// name, which is taken away: the next open puts the model back. One of one name whose count of names
+// the file system gives late (two for its first looks, as a file system in user space gives it
+// after a kill) is his own once the count is right. Nothing of the save is left.
+TEST(RecoveryPlaces, ARecordsSecondNameIsFoundWhereTheFolderCannotBeListed)
+{
+    if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
+    for (const bool late : {false, true}) {
+        TempFolder base;
+        ::chmod(base.Path().c_str(), 0755);
+        const UsersDataFolder data(User);
+        const std::string group = FolderOf(base, "group", 0, TTestUsers::Dams, 02733);
+        const std::string previous = TaggedBytes("previous", 3000), model = FileOf(group + "/m.dam", previous, Colleague, 0664);
+        KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+        const std::string record = group + "/" + RollbackFor(model);
+        struct stat st {};
+        ASSERT_EQ(::lstat(record.c_str(), &st), 0) << late;
+        if (!late) ASSERT_EQ(::link(record.c_str(), LeftNameOf(record, st.st_ino).c_str()), 0);
+        static int lateLooks;
+        lateLooks = late ? 6 : 0;
+        const std::string told = Told(User, [&] {
+            SetFileCallCheck([](const char* call, size_t* links) {
+                if (std::strcmp(call, "lstat") == 0 && links && *links == 1 && lateLooks > 0 && lateLooks--) *links = 2;
+                return 0;
+            });
+            RecoverRollbacks(String(model));
+        });
+        EXPECT_EQ(told, "The file " + model + " was put back as it was before a save that did not finish.\n") << late;
+        EXPECT_TRUE(ReadAllBytes(model) == previous) << late;
+        EXPECT_EQ(LeftIn(group), std::set<std::string>()) << late;
     }
 }
