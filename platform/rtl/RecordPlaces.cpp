@@ -104,10 +104,12 @@ bool StatusOnceTaken(const std::string& name, struct stat& st)
     for (bool waited = false;; waited = true) {
         if (!StatusAfresh(name, st)) return false;
         if (st.st_nlink == 1) return true;
-        const std::lock_guard<std::mutex> lock(guard);
-        if ((!waited && stayed.count({st.st_dev, st.st_ino})) || std::chrono::steady_clock::now() >= until) {
-            stayed.insert({st.st_dev, st.st_ino});
-            return true;
+        {
+            const std::lock_guard<std::mutex> lock(guard);
+            if ((!waited && stayed.count({st.st_dev, st.st_ino})) || std::chrono::steady_clock::now() >= until) {
+                stayed.insert({st.st_dev, st.st_ino});
+                return true;
+            }
         }
         std::this_thread::sleep_for(Step);
     }
@@ -193,16 +195,6 @@ bool MayWrite(const std::string& name, int mode)
 }
 
 }  // namespace
-
-int ListForRecords(const std::string& folder, std::vector<TFolderEntry>& entries, bool (*kind)(std::string_view))
-{
-    if (ListFolder(folder, entries, kind)) return 0;
-    const int error = errno;
-    entries.clear();
-    // Refused by the folder's permissions, as they say too; a refusal they do not explain fails it.
-    if (error == EACCES && SysAccess(folder.c_str(), R_OK) != 0 && errno == EACCES) return NotListed;
-    return error != 0 ? error : EIO;
-}
 
 // ---- Names --------------------------------------------------------------------------------------
 
@@ -360,6 +352,16 @@ int MakeRecordIn(TRecordKind kind, const TFilePlace& place, const std::function<
 }
 
 // ---- Finding records ----------------------------------------------------------------------------
+
+int ListForRecords(const std::string& folder, std::vector<TFolderEntry>& entries, bool (*kind)(std::string_view))
+{
+    if (ListFolder(folder, entries, kind)) return 0;
+    const int error = errno;
+    entries.clear();
+    // Refused by the folder's permissions, as they say too; a refusal they do not explain fails it.
+    if (error == EACCES && SysAccess(folder.c_str(), R_OK) != 0 && errno == EACCES) return NotListed;
+    return error != 0 ? error : EIO;
+}
 
 bool IsOwnRecord(const struct stat& st) { return IsOwnButForNames(st) && st.st_nlink == 1; }
 

@@ -43,14 +43,16 @@
 // restored; they were left as they are." and for each previous content, "The file X may not be as
 // it was before a save that did not finish, as its folder was copied or restored since: its
 // previous content is kept in K.". What another program's save under way holds is left to it.
-// Where a look at a name where a record may lie fails: "The files of F could not be checked for a
-// save that did not finish: W could not be read (Input/output error)." (of the file opened, "The
-// file X could not be checked ..."), W the name or the data folder. A folder that cannot be listed
-// (one the user may enter but not read) is looked into at the names the records of the file take,
-// its other files' left to their own opens; the data folder, where it cannot be reached, is named
-// only where the folder takes no new file of the user's (his records lie beside his files
-// elsewhere), and what it keeps of other folders only by an open in those folders. What cannot be
-// read, or is damaged, is left as it is and named: "The file X may be damaged: a save of it did
+// Where a look at a place or a name where a record may lie fails: "The files of F could not be
+// checked for a save that did not finish: W could not be read (Input/output error)." (of the file
+// opened, "The file X could not be checked ..."), W the name, the folder or the data folder; where
+// a look on the way to the folder or the file fails, W the one looked at (or, where records of a
+// save lie in the folder, "The files of F may be damaged: a save of them did not finish, and W
+// could not be read (...)."). A record of the user's with another name that could not be taken away
+// says what he can do: "...: R has another name that could not be taken away (Too many links);
+// once that name is removed, the next open checks them.". Where records lie, how a folder that
+// cannot be listed is looked into, and which places an open names where it could not look into
+// them, is RecordPlaces.h's. What cannot be read, or is damaged, is left as it is and named: "The file X may be damaged: a save of it did
 // not finish, and the copy of its previous content in R is damaged." (or "... could not be read
 // (Input/output error).", and of the file itself "..., and it could not be read (...)."), "The files
 // of F may be damaged: a save of one of them did not finish, and the copy of its previous content

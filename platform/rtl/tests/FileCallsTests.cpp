@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -156,20 +157,8 @@ TEST(FileCalls, WhereNoLocksAreKeptALeftNewFileNobodyHasOpenIsRemoved)
     dir.Make(".dorvane-00112233445566aa.tmp", "left");
     const std::string held = dir.Make(".dorvane-00112233445566bb.tmp", "held");
     dir.Make("m.dam", "model");
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        const int handle = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
-        char c = handle >= 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(done[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    std::optional<HeldByAnother> writer(std::in_place, held, false);
+    ASSERT_TRUE(writer->Held());
     SetFileCallCheck([](const char* call, size_t*) { return std::strcmp(call, "flock") == 0 ? ENOLCK : 0; });
     RemoveLeftFiles(dir.Path(), IsNewFileName);
     // Asked of the file the other process holds: another writes it.
@@ -180,9 +169,7 @@ TEST(FileCalls, WhereNoLocksAreKeptALeftNewFileNobodyHasOpenIsRemoved)
     ::close(looked);
     SetFileCallCheck(nullptr);
     EXPECT_EQ(NamesIn(dir.Path()), (std::set<std::string>{".dorvane-00112233445566bb.tmp", "m.dam"}));
-    (void)!::write(done[1], "x", 1);
-    ::waitpid(writer, nullptr, 0);
-    for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
+    writer.reset();
     RemoveLeftFiles(dir.Path(), IsNewFileName);
     EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{"m.dam"});
 }

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -629,20 +628,8 @@ TEST(RecoveryNotices, AnOpenOfAModelAnotherProgramHoldsNeverGoesOnUnchecked)
     ::link(model.c_str(), (dir / "m second.dam").c_str());
     KillSaveInPlace(model, TaggedBytes("new", 2000));
     const std::string left = ReadAllBytes(model), kept = ReadAllBytes(rollback);
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const int handle = ::open(model.c_str(), O_RDONLY | O_CLOEXEC);
-        char c = handle >= 0 && ::flock(handle, LOCK_EX) == 0 ? 'y' : 'n';
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(done[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    const HeldByAnother holder(model, true);
+    ASSERT_TRUE(holder.Held());
     for (int nth = 0;; ++nth) {
         static int calls, at;
         calls = 0;
@@ -660,9 +647,6 @@ TEST(RecoveryNotices, AnOpenOfAModelAnotherProgramHoldsNeverGoesOnUnchecked)
         EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << nth << ": " << told;
         if (HasFailure()) break;
     }
-    (void)!::write(done[1], "x", 1);
-    ::waitpid(holder, nullptr, 0);
-    for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
 }
 
 // A model written in place (two names) by a save killed part-way, then renamed (its second name

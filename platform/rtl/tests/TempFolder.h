@@ -8,6 +8,8 @@
 #include <sys/syscall.h>
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -244,6 +246,43 @@ inline int RunAsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, con
         return -1;
     return WEXITSTATUS(status);
 }
+
+// While it lives, another process holds the file open for writing, or where `locked`, open and
+// locked (flock), as another program would: Held() tells whether it could.
+class HeldByAnother {
+public:
+    HeldByAnother(const std::string& file, bool locked)
+    {
+        if (::pipe(FReady) != 0 || ::pipe(FDone) != 0) return;
+        FHolder = ::fork();
+        if (FHolder == 0) {
+            const int handle = ::open(file.c_str(), (locked ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+            char c = handle >= 0 && (!locked || ::flock(handle, LOCK_EX) == 0) ? 'y' : 'n';
+            (void)!::write(FReady[1], &c, 1);
+            (void)!::read(FDone[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        FHeld = FHolder > 0 && ::read(FReady[0], &c, 1) == 1 && c == 'y';
+    }
+    ~HeldByAnother()
+    {
+        if (FHolder > 0) {
+            (void)!::write(FDone[1], "x", 1);
+            ::waitpid(FHolder, nullptr, 0);
+        }
+        for (const int end : {FReady[0], FReady[1], FDone[0], FDone[1]})
+            if (end >= 0) ::close(end);
+    }
+    HeldByAnother(const HeldByAnother&) = delete;
+    HeldByAnother& operator=(const HeldByAnother&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    int FReady[2] = {-1, -1}, FDone[2] = {-1, -1};
+    pid_t FHolder = -1;
+    bool FHeld = false;
+};
 
 // Whether the process has a mount namespace of its own, where what it mounts goes with it.
 inline bool OwnMounts()
