@@ -98,7 +98,7 @@ TEST_F(DamToolStudiesTest, IncrementalRunWritesOneLinePerStep)
 TEST_F(DamToolStudiesTest, AFolderThatCannotBeUsedIsRefusedWithTheReason)
 {
     Save("study.dam", IncrementalModel());
-    for (const std::string& folder : {"study.dam/out", "study.dam"}) {
+    for (const std::string folder : {"study.dam/out", "study.dam"}) {
         EXPECT_EQ(Run("incremental", "study.dam", folder), 1) << folder;
         EXPECT_EQ(ReadBytes(Folder / "stderr.txt"), "Cannot use the folder " + Folder / folder + " (Not a directory)\n") << folder;
         EXPECT_EQ(ReadBytes(Folder / "stdout.txt"), "") << folder;
