@@ -456,9 +456,9 @@ TRecordsFound TRecordPlaces::Sets(const TFileIdentity& folder) const
     if (const int error = DataUnchecked()) found.Unchecked.emplace_back(RecordsDataFolderName(), error);
     for (const std::string& name : names) {
         const TFound look = LookAtRecord(name);
+        if (look == TFound::Unknown) found.Unchecked.emplace_back(name, errno);
         if (look == TFound::Own) found.Own.push_back(name);
         if (look == TFound::Foreign) found.Foreign.push_back(name);
-        if (look == TFound::Unknown) found.Unchecked.emplace_back(name, errno);
     }
     return found;
 }
@@ -490,21 +490,21 @@ TRecordsFound TRecordPlaces::Rollbacks() const
     }
     for (const std::string& name : names) {
         const TFound look = LookAtRecord(name);
+        const int error = errno;
         const bool ofFile = std::find(own.begin(), own.end(), name) != own.end();
         if (look == TFound::Own) found.Own.push_back(name);
         if (look == TFound::Foreign && ofFile) found.Foreign.push_back(name);
-        // One that cannot be looked at is the folder's beside its files, or in the data folder,
-        // under the name of a file of the folder (the data folder keeps other folders' too).
-        if (look == TFound::Unknown && (ofFile || FolderOf(name) == FPlace.Folder || NamedForAFileOf(name)))
-            found.Unchecked.emplace_back(name, errno);
+        // One that cannot be looked at is named where it is the folder's.
+        if (look == TFound::Unknown && (ofFile || OfTheFolder(name))) found.Unchecked.emplace_back(name, error);
     }
     return found;
 }
 
-bool TRecordPlaces::NamedForAFileOf(const std::string& record) const
+bool TRecordPlaces::OfTheFolder(const std::string& record) const
 {
+    if (FolderOf(record) != FData) return true;
     int listed = 0;
-    const std::vector<TFolderEntry>* entries = FolderOf(record) == FData ? Listing(listed) : nullptr;
+    const std::vector<TFolderEntry>* entries = Listing(listed);
     if (!entries) return false;
     return std::any_of(entries->begin(), entries->end(), [&](const TFolderEntry& entry) {
         return RecordName(TRecordKind::Rollback, FData, {FPlace.Folder, entry.Name}) == record;

@@ -182,9 +182,10 @@ public:
     // any folder: their headers tell). Where the folder may not be listed, those of the file opened
     // alone, at their names.
     TRecordsFound Rollbacks() const;
-    // Whether a record in the data folder lies under the name a rollback file of a file of the folder
-    // would (false where the folder could not be listed).
-    bool NamedForAFileOf(const std::string& record) const;
+    // Whether a record found for the folder (a name Rollbacks gave) is the folder's: beside its
+    // files, or in the data folder under the name a rollback file of a file of the folder would
+    // (false there where the folder could not be listed); the data folder keeps other folders' too.
+    bool OfTheFolder(const std::string& record) const;
     // The names of the folder's files of that inode (the folder listed; false with errno where it
     // cannot be, but where the user may not list it, which gives none).
     bool NamesOfInode(unsigned long long inode, std::vector<std::string>& names) const;

@@ -1014,7 +1014,7 @@ String RecoverPlace(const TFilePlace& place, int locked)
             if (locked >= 0 || ofSets.Binds(places, name)) continue;
             if (std::find(own.begin(), own.end(), name) != own.end())
                 TellOnce(place.Path(), DamagedText(place.Path(), name, error));
-            else if (FolderOf(name) != places.Data() || places.NamedForAFileOf(name))
+            else if (places.OfTheFolder(name))
                 // Of another file of the folder, which its header no longer names.
                 TellOnce(std::string(), FilesDamagedText(place.Folder, true, "the copy of its previous content in " + ShownName(name), error));
         } else if (ofSets.Holds(rollback.FileName())) {
