@@ -248,3 +248,16 @@ bool PdfFileIsWhole(std::string_view pdf)
         }
     }
 }
+
+// A stream runs from "stream" and the end of its line to the end of a line and "endstream"; its
+// dictionary, after the object's number, names its filter.
+bool PdfStreamsHoldTheirBytes(std::string_view pdf)
+{
+    constexpr std::string_view empty = "stream\n\nendstream";
+    for (size_t at = pdf.find(empty); at != std::string_view::npos; at = pdf.find(empty, at + empty.size())) {
+        const size_t object = pdf.rfind(" obj", at);
+        if (object != std::string_view::npos && pdf.substr(object, at - object).find("/FlateDecode") != std::string_view::npos)
+            return false;
+    }
+    return true;
+}

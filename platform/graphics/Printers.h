@@ -91,3 +91,8 @@ TPrinter& Printer();
 // or with bytes missing, as a writer that does not check its writes leaves it on a full disk, is
 // not.
 bool PdfFileIsWhole(std::string_view pdf);
+
+// Whether every stream of a PDF file that its writer compressed holds bytes: a page's content, a
+// font and an image always have some, and a writer that could not compress a stream, or make the
+// image it holds, as memory ran out, leaves it empty without a word.
+bool PdfStreamsHoldTheirBytes(std::string_view pdf);

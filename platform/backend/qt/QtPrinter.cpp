@@ -111,7 +111,9 @@ public:
         FPatternFills = 0;
     }
     // A PDF file raises once the job is over when it cannot be written, the file there left as it
-    // was. The toolkit reports no failed write: what it wrote is read back whole first.
+    // was. The toolkit reports no failed write: what it wrote is read back whole first.  Nor does
+    // its writer report a stream it could not compress or an image it could not make as memory ran
+    // out: it leaves them empty, and the file is not written.
     void End() override
     {
         PutPageOn();
@@ -123,6 +125,7 @@ public:
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
         if (!PdfFileIsWhole(pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
+        if (!PdfStreamsHoldTheirBytes(pdf)) throw std::bad_alloc();
         if (const TSaveFailure failure = WriteWholeFile(FOutputFile, pdf); failure.Error)
             throw EPrintFileError(UnwritableFile(SaveFailureText(failure)));
     }

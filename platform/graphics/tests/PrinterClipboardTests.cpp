@@ -1636,6 +1636,35 @@ TEST(Printer, APdfFileIsWholeOnlyWithEveryObjectWhereItsTableSays)
     for (const auto& c : cases) EXPECT_FALSE(PdfFileIsWhole(c.Bytes)) << c.What;
 }
 
+// Every stream a PDF file's writer compressed holds bytes, and a file where one is empty does not
+// hold what was drawn: a page of a text, a bitmap stretched and a pattern fill, with the page's
+// content, the font's program, or the bitmap's image left empty, as the writer leaves one it could
+// not compress or make.
+TEST(Printer, AStreamTheWriterLeftEmptyIsFound)
+{
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "page.pdf"));
+    printer.BeginDoc();
+    TBitmap bitmap;
+    Noise(bitmap, 16, 16, 7);
+    printer.Canvas().TextOut(100, 100, "Dam");
+    printer.Canvas().StretchDraw(Rect(100, 200, 500, 600), bitmap);
+    printer.Canvas().Brush().SetStyle(TBrushStyle::bsCross);
+    printer.Canvas().FillRect(Rect(600, 200, 1000, 600));
+    printer.EndDoc();
+    const std::string pdf = ReadAllBytes(folder / "page.pdf");
+    ASSERT_TRUE(PdfStreamsHoldTheirBytes(pdf));
+    // the file with the stream of the first object whose dictionary holds `key` emptied
+    auto emptied = [&](const std::string& key) {
+        const size_t body = pdf.find("stream\n", pdf.find(key)) + 7;
+        return pdf.substr(0, body) + pdf.substr(pdf.find("\nendstream", body));
+    };
+    const std::string contents = "\n" + std::to_string(std::atoi(pdf.c_str() + pdf.find("/Contents ") + 10)) + " 0 obj";
+    for (const std::string& key : {contents, std::string("/Length1"), std::string("/Subtype /Image")})
+        EXPECT_FALSE(PdfStreamsHoldTheirBytes(emptied(key))) << key;
+}
+
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
 // paper is wider than high, and back.
 TEST(Printer, CanvasAnswersForTheOrientationSetLast)
