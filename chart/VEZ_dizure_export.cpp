@@ -246,7 +246,8 @@ void TCustomDIzure::PrintIt(double ScaleF, bool BlkWhite)
     try {
         PrintOnCanvas(canvas, m, Y / 2, ScaleF, BlkWhite);
     } catch (...) {
-        prn.Abort();
+        // a job whose memory ran out has gone already
+        if (prn.Printing()) prn.Abort();
         AxesDrawOn(FChartBmp.Canvas());
         throw;
     }

@@ -204,6 +204,48 @@ TEST_F(ChartExport, PrintedTextsKeepTheirSizeOnPaper)
     }
 }
 
+// A printer whose jobs have no memory for any drawing.
+class TPrinterWithoutMemory : public TPrinterBackend {
+    class TJob : public TPrintJob {
+    public:
+        void Execute(TCanvas&, const TCanvasOp&) override { throw std::bad_alloc(); }
+        TSize DeviceSize() const override { return {4800, 6600}; }
+        bool IsPrinter() const override { return true; }
+        void NewPage() override {}
+        void End() override {}
+        void Abort() override {}
+    };
+
+public:
+    std::vector<String> PrinterNames() override { return {"Office"}; }
+    TPrinterInfo Info(const TPrintSettings&) override { return {600, 600, {4800, 6600}, {5100, 6600}, {150, 0}}; }
+    std::unique_ptr<TPrintJob> Begin(const TPrintSettings&) override { return std::make_unique<TJob>(); }
+};
+
+// A chart whose print runs out of memory as it draws says so, the job gone, and shows its axes as
+// before.
+TEST_F(ChartExport, APrintThatRunsOutOfMemoryGivesTheReason)
+{
+    chart.Repaint();
+    TBitmap shown;
+    shown.Assign(&chart.Surface());
+    const TGraphicsBackend real{&FontEngine(), &PrinterBackend(), &ClipboardBackend(), &ImageCodecBackend()};
+    TPrinterWithoutMemory printer;
+    RegisterGraphicsBackend({real.Fonts, &printer, real.Clipboard, real.ImageCodecs});
+    try {
+        chart.PrintIt(1.0, false);
+        ADD_FAILURE() << "no failure";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message(), "Not enough memory to print");
+    }
+    RegisterGraphicsBackend(real);
+    EXPECT_FALSE(Printer().Printing());
+    chart.Repaint();
+    TBitmap after;
+    after.Assign(&chart.Surface());
+    EXPECT_EQ(DifferentPixels(shown, after), 0);
+}
+
 TEST_F(ChartExport, OpenPrinterPlacesChartsDiagonally)
 {
     Printer().SetOutputFileName(Path("two.pdf"));

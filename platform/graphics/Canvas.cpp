@@ -41,8 +41,10 @@ void TCanvas::Reset()
 
 HDC TCanvas::Handle()
 {
-    Realize();
-    return this;
+    return Guarded([&]() -> HDC {
+        Realize();
+        return this;
+    });
 }
 
 // As the canvas's own calls do before drawing: a changed font's colour becomes the text colour (a
@@ -230,14 +232,16 @@ int TCanvas::GetROP2() const { return raster::PenModeToRop2(FPen.Mode()); }
 // pixels tell apart, whatever regions were taken into it.
 int TCanvas::SelectClipRgn(const TRegion* region)
 {
-    std::optional<TRegion> clip;
-    if (region) {
-        clip = *region;
-        if (FDevice) clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
-    }
-    ReplaceClip(std::move(clip));
-    ClipTaken(FState.Clip ? &*FState.Clip : nullptr, RGN_COPY);
-    return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
+    return Guarded([&]() -> int {
+        std::optional<TRegion> clip;
+        if (region) {
+            clip = *region;
+            if (FDevice) clip->Combine(TRegion(FDevice->ClipArea()), RGN_AND);
+        }
+        ReplaceClip(std::move(clip));
+        ClipTaken(FState.Clip ? &*FState.Clip : nullptr, RGN_COPY);
+        return FState.Clip ? FState.Clip->Kind() : SIMPLEREGION;
+    });
 }
 
 void TCanvas::TSaved::NoteClipChange(TRegion changed)
@@ -289,41 +293,49 @@ void TCanvas::CombineClip(const TRegion& region, int mode)
 
 void TCanvas::SetVisibleRegion(const TRegion* region)
 {
-    if (region) FVisible = *region;
-    else FVisible.reset();
+    Guarded([&] {
+        if (region) FVisible = *region;
+        else FVisible.reset();
+    });
 }
 
 int TCanvas::ExtSelectClipRgn(const TRegion* region, int mode)
 {
-    if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
-    if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
-    if (!FState.Clip) ReplaceClip(TRegion(FDevice ? FDevice->ClipArea() : TRect{}));
-    if (FDevice && (mode == RGN_OR || mode == RGN_XOR)) {
-        // what the union or difference adds stays on the device, as the clip does
-        const TRect area = FDevice->ClipArea();
-        TRect box;
-        if (!IntersectRect(box, FState.Clip->BoundingRect(), area) || !(box == FState.Clip->BoundingRect()))
-            CombineClip(TRegion(area), RGN_AND);
-        TRegion within = *region;
-        within.Combine(TRegion(area), RGN_AND);
-        CombineClip(within, mode);
-    } else {
-        CombineClip(*region, mode);
-    }
-    ClipTaken(region, mode);
-    return FState.Clip->Kind();
+    return Guarded([&]() -> int {
+        if (mode < RGN_AND || mode > RGN_COPY) return ERROR;
+        if (mode == RGN_COPY || !region) return SelectClipRgn(mode == RGN_COPY ? region : nullptr);
+        if (!FState.Clip) ReplaceClip(TRegion(FDevice ? FDevice->ClipArea() : TRect{}));
+        if (FDevice && (mode == RGN_OR || mode == RGN_XOR)) {
+            // what the union or difference adds stays on the device, as the clip does
+            const TRect area = FDevice->ClipArea();
+            TRect box;
+            if (!IntersectRect(box, FState.Clip->BoundingRect(), area) || !(box == FState.Clip->BoundingRect()))
+                CombineClip(TRegion(area), RGN_AND);
+            TRegion within = *region;
+            within.Combine(TRegion(area), RGN_AND);
+            CombineClip(within, mode);
+        } else {
+            CombineClip(*region, mode);
+        }
+        ClipTaken(region, mode);
+        return FState.Clip->Kind();
+    });
 }
 
 int TCanvas::IntersectClipRect(Integer l, Integer t, Integer r, Integer b)
 {
-    TRegion rg(LPtoDP(Rect(l, t, r, b)));
-    return ExtSelectClipRgn(&rg, RGN_AND);
+    return Guarded([&]() -> int {
+        TRegion rg(LPtoDP(Rect(l, t, r, b)));
+        return ExtSelectClipRgn(&rg, RGN_AND);
+    });
 }
 
 int TCanvas::ExcludeClipRect(Integer l, Integer t, Integer r, Integer b)
 {
-    TRegion rg(LPtoDP(Rect(l, t, r, b)));
-    return ExtSelectClipRgn(&rg, RGN_DIFF);
+    return Guarded([&]() -> int {
+        TRegion rg(LPtoDP(Rect(l, t, r, b)));
+        return ExtSelectClipRgn(&rg, RGN_DIFF);
+    });
 }
 
 TRect TCanvas::ClipRect()
@@ -364,42 +376,46 @@ TLogicalPalette* TCanvas::SelectPalette(TLogicalPalette* palette)
 
 int TCanvas::SaveDC()
 {
-    FSaved.push_back({FState, {}, {}, {}, {}, {}, 0, 0});
-    if (FState.Clip) FSaved.back().State.Clip = TRegion();
-    FSaved.back().Pen.Assign(FPen);
-    FSaved.back().Brush.Assign(FBrush);
-    FSaved.back().Font.Assign(FFont);
-    StateSaved();
-    return static_cast<int>(FSaved.size());
+    return Guarded([&]() -> int {
+        FSaved.push_back({FState, {}, {}, {}, {}, {}, 0, 0});
+        if (FState.Clip) FSaved.back().State.Clip = TRegion();
+        FSaved.back().Pen.Assign(FPen);
+        FSaved.back().Brush.Assign(FBrush);
+        FSaved.back().Font.Assign(FFont);
+        StateSaved();
+        return static_cast<int>(FSaved.size());
+    });
 }
 
 bool TCanvas::RestoreDC(int saved)
 {
-    int index = saved < 0 ? static_cast<int>(FSaved.size()) + saved + 1 : saved;
-    if (index < 1 || index > static_cast<int>(FSaved.size())) return false;
-    // the state's clip, if it had one: the clip of the first state saved after it without one
-    // (none), else the canvas's own, with every change since taken back
-    TSaved& s = FSaved[size_t(index - 1)];
-    if (s.State.Clip) {
-        std::vector<TRegion> changes;
-        size_t i = size_t(index - 1);
-        for (; i < FSaved.size() && FSaved[i].State.Clip; ++i) {
-            changes.push_back(std::move(FSaved[i].JoinedClipChanges));
-            for (TRegion& change : FSaved[i].ClipChanges) changes.push_back(std::move(change));
+    return Guarded([&]() -> bool {
+        int index = saved < 0 ? static_cast<int>(FSaved.size()) + saved + 1 : saved;
+        if (index < 1 || index > static_cast<int>(FSaved.size())) return false;
+        // the state's clip, if it had one: the clip of the first state saved after it without one
+        // (none), else the canvas's own, with every change since taken back
+        TSaved& s = FSaved[size_t(index - 1)];
+        if (s.State.Clip) {
+            std::vector<TRegion> changes;
+            size_t i = size_t(index - 1);
+            for (; i < FSaved.size() && FSaved[i].State.Clip; ++i) {
+                changes.push_back(std::move(FSaved[i].JoinedClipChanges));
+                for (TRegion& change : FSaved[i].ClipChanges) changes.push_back(std::move(change));
+            }
+            TRegion clip = i == FSaved.size() ? FState.Clip.value_or(TRegion()) : TRegion();
+            clip.Combine(TRegion::ExclusiveOr(std::move(changes)), RGN_XOR);
+            s.State.Clip = std::move(clip);
         }
-        TRegion clip = i == FSaved.size() ? FState.Clip.value_or(TRegion()) : TRegion();
-        clip.Combine(TRegion::ExclusiveOr(std::move(changes)), RGN_XOR);
-        s.State.Clip = std::move(clip);
-    }
-    FState = std::move(s.State);
-    FPen.Assign(s.Pen);
-    FBrush.Assign(s.Brush);
-    FFont.Assign(s.Font);
-    const int back = static_cast<int>(FSaved.size()) - index + 1;
-    FSaved.resize(size_t(index - 1));
-    FBrushRealized = FFontRealized = false;
-    StatesRestored(back);
-    return true;
+        FState = std::move(s.State);
+        FPen.Assign(s.Pen);
+        FBrush.Assign(s.Brush);
+        FFont.Assign(s.Font);
+        const int back = static_cast<int>(FSaved.size()) - index + 1;
+        FSaved.resize(size_t(index - 1));
+        FBrushRealized = FFontRealized = false;
+        StatesRestored(back);
+        return true;
+    });
 }
 
 bool TCanvas::TryLock()
@@ -448,24 +464,29 @@ TColor TCanvas::Pixel(Integer x, Integer y)
 
 void TCanvas::SetPixel(Integer x, Integer y, TColor color)
 {
-    // Pictures are drawn pixel by pixel: on a raster device of one pixel per unit, with no path
-    // recording and nobody watching the operations, the pixel is written here as the operation
-    // would write it, without making the operation.
-    if (FPathOpen || CanvasOperationHook || !FDevice || FDevice->PixelRatio() != 1) {
-        Run({.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
-        return;
-    }
-    Changing();
-    TPixelBuffer buf;
-    if (FDevice->GetPixels(buf)) {
-        PutPixel(buf, ToDevice({x, y}), color);
-    } else {
-        FDevice->Execute(*this, {.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
-    }
-    Changed();
+    Guarded([&] {
+        // Pictures are drawn pixel by pixel: on a raster device of one pixel per unit, with no path
+        // recording and nobody watching the operations, the pixel is written here as the operation
+        // would write it, without making the operation.
+        if (FPathOpen || CanvasOperationHook || !FDevice || FDevice->PixelRatio() != 1) {
+            Run({.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
+            return;
+        }
+        Changing();
+        TPixelBuffer buf;
+        if (FDevice->GetPixels(buf)) {
+            PutPixel(buf, ToDevice({x, y}), color);
+        } else {
+            FDevice->Execute(*this, {.Kind = TCanvasOp::opPixel, .Points = {{x, y}}, .Color = color});
+        }
+        Changed();
+    });
 }
 
-void TCanvas::Execute(const TCanvasOp& op) { Run(op); }
+void TCanvas::Execute(const TCanvasOp& op)
+{
+    Guarded([&] { Run(op); });
+}
 
 namespace {
 // Operations with the points their kind needs (a damaged picture file may hold others).

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -304,8 +305,31 @@ protected:
     virtual void ClipTaken(const TRegion* region, int mode) { (void)region; (void)mode; }
     virtual void StateSaved() {}
     virtual void StatesRestored(int back) { (void)back; }
+    // Memory ran out in a call of the canvas, which has given up all it was doing: std::bad_alloc
+    // goes on to the caller after this, unless it raises an exception of its own (a printer's
+    // canvas fails the job it draws for).
+    virtual void MemoryRanOut() {}
 
 private:
+    // Runs a call of the canvas (`call`): where memory runs out in it, MemoryRanOut is told once
+    // the outermost call has given up, nothing of the calls within it left running.
+    template <class TCall>
+    decltype(auto) Guarded(const TCall& call)
+    {
+        if (FCalling) return call();
+        FCalling = true;
+        struct TLeave {
+            bool& Calling;
+            ~TLeave() { Calling = false; }
+        } leave{FCalling};
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            MemoryRanOut();
+            throw;
+        }
+    }
+    bool FCalling = false;   // within a call of the canvas
     struct TState {
         int MapMode = MM_TEXT;
         TPoint WindowOrg, ViewportOrg;

@@ -13,58 +13,70 @@
 void TCanvas::StretchBlt(const TRect& dest, const TBitmap& source, const TRect& sourceRect, Cardinal rop,
                          TColor sourceBackground)
 {
-    Realize();
-    // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
-    // one, a denser one shows each unit's top-left pixel
-    Run({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = sourceBackground, .Param1 = static_cast<Integer>(rop),
-         .Source = &source, .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
+    Guarded([&] {
+        Realize();
+        // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
+        // one, a denser one shows each unit's top-left pixel
+        Run({.Kind = TCanvasOp::opStretchBlt, .Rect = dest, .Color = sourceBackground, .Param1 = static_cast<Integer>(rop),
+             .Source = &source, .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
+    });
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& bitmap, const TRect& source, TColor color)
 {
-    TBitmap copy;
-    copy.Assign(bitmap);
-    copy.SetPixelFormat(TPixelFormat::pf32bit);
-    TPixelBuffer px;
-    if (!copy.GetPixels(px)) return;
-    const Cardinal key = raster::ToPixel(ColorToRGB(color)), brush = raster::ToPixel(ColorToRGB(FBrush.Color()));
-    for (Integer y = 0; y < px.Height; ++y)
-        for (Integer x = 0; x < px.Width; ++x)
-            if ((px.Row(y)[x] & 0xFFFFFF) == key) px.Row(y)[x] = brush;
-    StretchBlt(dest, copy, source, SRCCOPY);
+    Guarded([&] {
+        TBitmap copy;
+        copy.Assign(bitmap);
+        copy.SetPixelFormat(TPixelFormat::pf32bit);
+        TPixelBuffer px;
+        if (!copy.GetPixels(px)) return;
+        const Cardinal key = raster::ToPixel(ColorToRGB(color)), brush = raster::ToPixel(ColorToRGB(FBrush.Color()));
+        for (Integer y = 0; y < px.Height; ++y)
+            for (Integer x = 0; x < px.Width; ++x)
+                if ((px.Row(y)[x] & 0xFFFFFF) == key) px.Row(y)[x] = brush;
+        StretchBlt(dest, copy, source, SRCCOPY);
+    });
 }
 
 void TCanvas::AlphaBlend(const TRect& dest, const TBitmap& source, const TRect& sourceRect, BLENDFUNCTION blend)
 {
-    Run({.Kind = TCanvasOp::opAlphaBlend, .Rect = dest,
-         .Param2 = blend.SourceConstantAlpha | (blend.AlphaFormat << 8), .Source = &source,
-         .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
+    Guarded([&] {
+        Run({.Kind = TCanvasOp::opAlphaBlend, .Rect = dest,
+             .Param2 = blend.SourceConstantAlpha | (blend.AlphaFormat << 8), .Source = &source,
+             .SourceRect = PixelsOf(sourceRect, source.PixelRatio())});
+    });
 }
 
 void TCanvas::Draw(Integer x, Integer y, TGraphic& graphic)
 {
-    if (graphic.Empty()) return;
-    graphic.DrawOn(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+    Guarded([&] {
+        if (graphic.Empty()) return;
+        graphic.DrawOn(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+    });
 }
 
 void TCanvas::StretchDraw(const TRect& r, TGraphic& graphic)
 {
-    if (graphic.Empty()) return;
-    graphic.DrawOn(*this, r);
+    Guarded([&] {
+        if (graphic.Empty()) return;
+        graphic.DrawOn(*this, r);
+    });
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect)
 {
-    TPixelBuffer buf;
-    if (!source.GetPixels(buf)) return;
-    // the source's pixels in its device units, as a bitmap sharing nothing with the source
-    const TRect sr = source.ToPixels(source.LPtoDP(sourceRect));
-    TBitmap copy;
-    copy.SetPixelFormat(TPixelFormat::pf32bit);
-    copy.SetSize(buf.Width, buf.Height);
-    for (Integer y = 0; y < buf.Height; ++y)
-        std::copy(buf.Row(y), buf.Row(y) + buf.Width, reinterpret_cast<Cardinal*>(copy.ScanLine(y)));
-    StretchBlt(dest, copy, sr, FCopyMode);
+    Guarded([&] {
+        TPixelBuffer buf;
+        if (!source.GetPixels(buf)) return;
+        // the source's pixels in its device units, as a bitmap sharing nothing with the source
+        const TRect sr = source.ToPixels(source.LPtoDP(sourceRect));
+        TBitmap copy;
+        copy.SetPixelFormat(TPixelFormat::pf32bit);
+        copy.SetSize(buf.Width, buf.Height);
+        for (Integer y = 0; y < buf.Height; ++y)
+            std::copy(buf.Row(y), buf.Row(y) + buf.Width, reinterpret_cast<Cardinal*>(copy.ScanLine(y)));
+        StretchBlt(dest, copy, sr, FCopyMode);
+    });
 }
 
 // Blits: pattern-only raster operations (no source), stretched copies with a ternary raster

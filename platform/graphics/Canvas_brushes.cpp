@@ -11,49 +11,59 @@
 
 void TCanvas::FillRect(const TRect& r)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opFillRect, .Rect = r});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opFillRect, .Rect = r});
+    });
 }
 
 void TCanvas::FillRectColor(const TRect& r, TColor color)
 {
-    Run({.Kind = TCanvasOp::opFillRect, .Rect = r, .Color = color});
+    Guarded([&] {
+        Run({.Kind = TCanvasOp::opFillRect, .Rect = r, .Color = color});
+    });
 }
 
 // A one-pixel frame in the brush, right and bottom edges exclusive.
 void TCanvas::FrameRect(const TRect& r)
 {
-    if (r.IsEmpty()) return;
-    FillRect({r.Left, r.Top, r.Right, r.Top + 1});
-    FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
-    FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
-    FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+    Guarded([&] {
+        if (r.IsEmpty()) return;
+        FillRect({r.Left, r.Top, r.Right, r.Top + 1});
+        FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+        FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
+        FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
+    });
 }
 
 void TCanvas::PatBlt(const TRect& r, Cardinal rop)
 {
-    Realize();
-    // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
-    // one, a denser one shows each unit's top-left pixel
-    Run({.Kind = TCanvasOp::opStretchBlt, .Rect = r, .Param1 = static_cast<Integer>(rop)});
+    Guarded([&] {
+        Realize();
+        // the source rectangle in the bitmap's pixels: a bitmap of this canvas's ratio is copied one for
+        // one, a denser one shows each unit's top-left pixel
+        Run({.Kind = TCanvasOp::opStretchBlt, .Rect = r, .Param1 = static_cast<Integer>(rop)});
+    });
 }
 
 // Every other pixel of the rectangle's edge inverted, so a second call erases it.
 void TCanvas::DrawFocusRect(const TRect& r)
 {
-    if (r.IsEmpty()) return;
-    TPen saved;
-    saved.Assign(FPen);
-    int bk = SetBkMode(TRANSPARENT);
-    FPen.SetStyle(TPenStyle::psAlternate);
-    FPen.SetMode(TPenMode::pmXor);
-    FPen.SetWidth(0);
-    FPen.SetColor(clWhite);
-    Run({.Kind = TCanvasOp::opPolygon,
-         .Points = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}},
-         .Param1 = 1});
-    FPen.Assign(saved);
-    SetBkMode(bk);
+    Guarded([&] {
+        if (r.IsEmpty()) return;
+        TPen saved;
+        saved.Assign(FPen);
+        int bk = SetBkMode(TRANSPARENT);
+        FPen.SetStyle(TPenStyle::psAlternate);
+        FPen.SetMode(TPenMode::pmXor);
+        FPen.SetWidth(0);
+        FPen.SetColor(clWhite);
+        Run({.Kind = TCanvasOp::opPolygon,
+             .Points = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}},
+             .Param1 = 1});
+        FPen.Assign(saved);
+        SetBkMode(bk);
+    });
 }
 
 // The units of the device while an operation is drawn (FRatio pixels each), or the logical units

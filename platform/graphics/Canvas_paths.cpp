@@ -89,82 +89,92 @@ bool TCanvas::AddToPath(const TCanvasOp& op)
 
 void TCanvas::StrokePath()
 {
-    std::vector<TFigure> figures = std::move(FPath);
-    FPath.clear();
-    FPathOpen = false;
-    for (const TFigure& f : figures)
-        Run({.Kind = f.Closed ? TCanvasOp::opPolygon : TCanvasOp::opPolyline, .Points = f.Points, .Param1 = 1});
+    Guarded([&] {
+        std::vector<TFigure> figures = std::move(FPath);
+        FPath.clear();
+        FPathOpen = false;
+        for (const TFigure& f : figures)
+            Run({.Kind = f.Closed ? TCanvasOp::opPolygon : TCanvasOp::opPolyline, .Points = f.Points, .Param1 = 1});
+    });
 }
 
 void TCanvas::FillPath()
 {
-    std::vector<TFigure> figures = std::move(FPath);
-    FPath.clear();
-    FPathOpen = false;
-    const TPenStyle style = FPen.Style();
-    FPen.SetStyle(TPenStyle::psClear);
-    for (const TFigure& f : figures) Run({.Kind = TCanvasOp::opPolygon, .Points = f.Points});
-    FPen.SetStyle(style);
+    Guarded([&] {
+        std::vector<TFigure> figures = std::move(FPath);
+        FPath.clear();
+        FPathOpen = false;
+        const TPenStyle style = FPen.Style();
+        FPen.SetStyle(TPenStyle::psClear);
+        for (const TFigure& f : figures) Run({.Kind = TCanvasOp::opPolygon, .Points = f.Points});
+        FPen.SetStyle(style);
+    });
 }
 
 bool TCanvas::WidenPath()
 {
-    if (FPathOpen || FPath.empty()) return false;
-    std::vector<std::vector<TPoint>> outlines;
-    TRect bounds;
-    for (const TFigure& f : FPath) {
-        std::vector<TPoint> dev;
-        for (const TPoint& p : f.Points) {
-            dev.push_back(ToDevice(p));
-            UnionRect(bounds, bounds, {dev.back().X, dev.back().Y, dev.back().X + 1, dev.back().Y + 1});
-        }
-        outlines.push_back(std::move(dev));
-    }
-    const Integer w = DevicePenWidth();
-    InflateRect(bounds, w + 1, w + 1);
-    TCoverage stroke(bounds);
-    const TPenStyle style = FPen.Style();
-    if (style == TPenStyle::psClear) FPen.SetStyle(TPenStyle::psSolid);
-    for (size_t i = 0; i < outlines.size(); ++i) StrokePath(stroke, outlines[i], FPath[i].Closed);
-    FPen.SetStyle(style);
-    // the covered pixels become one rectangular figure per run of a row, in logical units
-    FPath.clear();
-    for (Integer y = stroke.Area.Top; y < stroke.Area.Bottom; ++y) {
-        Integer start = 0, end = 0;   // the run being gathered (runs of both values make one)
-        auto figure = [&] {
-            const TPoint a = DPtoLP({start, y}), b = DPtoLP({end, y + 1});
-            FPath.push_back({{{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true});
-        };
-        stroke.ForEachRun(y, stroke.Area.Left, stroke.Area.Right, [&](Integer first, Integer last, Byte) {
-            if (first != end) {
-                if (start < end) figure();
-                start = first;
+    return Guarded([&]() -> bool {
+        if (FPathOpen || FPath.empty()) return false;
+        std::vector<std::vector<TPoint>> outlines;
+        TRect bounds;
+        for (const TFigure& f : FPath) {
+            std::vector<TPoint> dev;
+            for (const TPoint& p : f.Points) {
+                dev.push_back(ToDevice(p));
+                UnionRect(bounds, bounds, {dev.back().X, dev.back().Y, dev.back().X + 1, dev.back().Y + 1});
             }
-            end = last;
-        });
-        if (start < end) figure();
-    }
-    return true;
+            outlines.push_back(std::move(dev));
+        }
+        const Integer w = DevicePenWidth();
+        InflateRect(bounds, w + 1, w + 1);
+        TCoverage stroke(bounds);
+        const TPenStyle style = FPen.Style();
+        if (style == TPenStyle::psClear) FPen.SetStyle(TPenStyle::psSolid);
+        for (size_t i = 0; i < outlines.size(); ++i) StrokePath(stroke, outlines[i], FPath[i].Closed);
+        FPen.SetStyle(style);
+        // the covered pixels become one rectangular figure per run of a row, in logical units
+        FPath.clear();
+        for (Integer y = stroke.Area.Top; y < stroke.Area.Bottom; ++y) {
+            Integer start = 0, end = 0;   // the run being gathered (runs of both values make one)
+            auto figure = [&] {
+                const TPoint a = DPtoLP({start, y}), b = DPtoLP({end, y + 1});
+                FPath.push_back({{{a.X, a.Y}, {b.X, a.Y}, {b.X, b.Y}, {a.X, b.Y}}, true});
+            };
+            stroke.ForEachRun(y, stroke.Area.Left, stroke.Area.Right, [&](Integer first, Integer last, Byte) {
+                if (first != end) {
+                    if (start < end) figure();
+                    start = first;
+                }
+                end = last;
+            });
+            if (start < end) figure();
+        }
+        return true;
+    });
 }
 
 std::optional<TRegion> TCanvas::PathToRegion()
 {
-    if (FPathOpen || FPath.empty()) return std::nullopt;
-    const bool winding = FState.PolyFillMode == WINDING;
-    TRegion region;
-    for (const TFigure& f : FPath) {
-        std::vector<TPoint> dev;
-        for (const TPoint& p : f.Points) dev.push_back(ToDevice(p));
-        region.Combine(TRegion::Polygon(dev, winding), winding ? RGN_OR : RGN_XOR);
-    }
-    FPath.clear();
-    return region;
+    return Guarded([&]() -> std::optional<TRegion> {
+        if (FPathOpen || FPath.empty()) return std::nullopt;
+        const bool winding = FState.PolyFillMode == WINDING;
+        TRegion region;
+        for (const TFigure& f : FPath) {
+            std::vector<TPoint> dev;
+            for (const TPoint& p : f.Points) dev.push_back(ToDevice(p));
+            region.Combine(TRegion::Polygon(dev, winding), winding ? RGN_OR : RGN_XOR);
+        }
+        FPath.clear();
+        return region;
+    });
 }
 
 void TCanvas::StrokeAndFillPath()
 {
-    std::vector<TFigure> figures = FPath;
-    FillPath();
-    FPath = std::move(figures);
-    StrokePath();
+    Guarded([&] {
+        std::vector<TFigure> figures = FPath;
+        FillPath();
+        FPath = std::move(figures);
+        StrokePath();
+    });
 }

@@ -29,65 +29,85 @@ void TCanvas::MoveTo(Integer x, Integer y) { FPenPos = {x, y}; }
 
 void TCanvas::LineTo(Integer x, Integer y)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opLine, .Points = {FPenPos, {x, y}}});
-    FPenPos = {x, y};
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opLine, .Points = {FPenPos, {x, y}}});
+        FPenPos = {x, y};
+    });
 }
 
 void TCanvas::Polyline(const std::vector<TPoint>& points)
 {
-    if (points.empty()) return;
-    Realize();
-    Run({.Kind = TCanvasOp::opPolyline, .Points = points});
+    Guarded([&] {
+        if (points.empty()) return;
+        Realize();
+        Run({.Kind = TCanvasOp::opPolyline, .Points = points});
+    });
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points)
 {
-    if (points.size() < 2) return;
-    Realize();
-    Run({.Kind = TCanvasOp::opPolygon, .Points = points});
+    Guarded([&] {
+        if (points.size() < 2) return;
+        Realize();
+        Run({.Kind = TCanvasOp::opPolygon, .Points = points});
+    });
 }
 
 void TCanvas::PolyPolygon(const std::vector<TPoint>& points, const std::vector<Integer>& counts)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opPolygon, .Points = points, .Counts = counts});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opPolygon, .Points = points, .Counts = counts});
+    });
 }
 
 void TCanvas::Rectangle(Integer x1, Integer y1, Integer x2, Integer y2)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opRectangle, .Rect = {x1, y1, x2, y2}});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opRectangle, .Rect = {x1, y1, x2, y2}});
+    });
 }
 
 void TCanvas::RoundRect(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opRoundRect, .Rect = {x1, y1, x2, y2}, .Param1 = x3, .Param2 = y3});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opRoundRect, .Rect = {x1, y1, x2, y2}, .Param1 = x3, .Param2 = y3});
+    });
 }
 
 void TCanvas::Ellipse(Integer x1, Integer y1, Integer x2, Integer y2)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opEllipse, .Rect = {x1, y1, x2, y2}});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opEllipse, .Rect = {x1, y1, x2, y2}});
+    });
 }
 
 void TCanvas::Arc(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opArc, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opArc, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    });
 }
 
 void TCanvas::Pie(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opPie, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opPie, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    });
 }
 
 void TCanvas::Chord(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4)
 {
-    Realize();
-    Run({.Kind = TCanvasOp::opChord, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    Guarded([&] {
+        Realize();
+        Run({.Kind = TCanvasOp::opChord, .Points = {{x3, y3}, {x4, y4}}, .Rect = {x1, y1, x2, y2}});
+    });
 }
 
 namespace {

@@ -357,79 +357,95 @@ TFontSpec TCanvas::ScaledFont(double scale) const
 
 TTextMetric TCanvas::GetTextMetrics()
 {
-    TFontMetrics m = FontEngine().Metrics(DeviceFont());
-    double scale = std::abs(ScaleY() * FState.PlaceSY);
-    auto logical = [&](Integer v) { return static_cast<Integer>(std::lround(v / scale)); };
-    TTextMetric t;
-    t.tmHeight = logical(m.Height);
-    t.tmAscent = logical(m.Ascent);
-    t.tmDescent = logical(m.Descent);
-    t.tmInternalLeading = logical(m.InternalLeading);
-    t.tmExternalLeading = logical(m.ExternalLeading);
-    t.tmAveCharWidth = logical(m.AveCharWidth);
-    t.tmMaxCharWidth = logical(m.MaxCharWidth);
-    t.tmWeight = m.Weight;
-    t.tmItalic = FFont.Style().Contains(TFontStyle::fsItalic);
-    t.tmUnderlined = FFont.Style().Contains(TFontStyle::fsUnderline);
-    t.tmStruckOut = FFont.Style().Contains(TFontStyle::fsStrikeOut);
-    // low bit set means variable pitch, as the platform has it; TMPF_TRUETYPE for outline fonts
-    t.tmPitchAndFamily = (m.FixedPitch ? 0 : 1) | (m.TrueType ? TMPF_TRUETYPE : 0);
-    t.tmCharSet = FFont.Charset();
-    return t;
+    return Guarded([&]() -> TTextMetric {
+        TFontMetrics m = FontEngine().Metrics(DeviceFont());
+        double scale = std::abs(ScaleY() * FState.PlaceSY);
+        auto logical = [&](Integer v) { return static_cast<Integer>(std::lround(v / scale)); };
+        TTextMetric t;
+        t.tmHeight = logical(m.Height);
+        t.tmAscent = logical(m.Ascent);
+        t.tmDescent = logical(m.Descent);
+        t.tmInternalLeading = logical(m.InternalLeading);
+        t.tmExternalLeading = logical(m.ExternalLeading);
+        t.tmAveCharWidth = logical(m.AveCharWidth);
+        t.tmMaxCharWidth = logical(m.MaxCharWidth);
+        t.tmWeight = m.Weight;
+        t.tmItalic = FFont.Style().Contains(TFontStyle::fsItalic);
+        t.tmUnderlined = FFont.Style().Contains(TFontStyle::fsUnderline);
+        t.tmStruckOut = FFont.Style().Contains(TFontStyle::fsStrikeOut);
+        // low bit set means variable pitch, as the platform has it; TMPF_TRUETYPE for outline fonts
+        t.tmPitchAndFamily = (m.FixedPitch ? 0 : 1) | (m.TrueType ? TMPF_TRUETYPE : 0);
+        t.tmCharSet = FFont.Charset();
+        return t;
+    });
 }
 
 void TCanvas::TextOut(Integer x, Integer y, const String& text)
 {
-    Realize();
-    ExtTextOut(x, y, 0, nullptr, text);
-    if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = Bounds(x, y, TextWidth(text), 0).BottomRight();
+    Guarded([&] {
+        Realize();
+        ExtTextOut(x, y, 0, nullptr, text);
+        if (!(FState.TextAlign & TA_UPDATECP)) FPenPos = Bounds(x, y, TextWidth(text), 0).BottomRight();
+    });
 }
 
 void TCanvas::TextRect(const TRect& r, Integer x, Integer y, const String& text)
 {
-    Realize();
-    int options = ETO_CLIPPED | (FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0);
-    ExtTextOut(x, y, options, &r, text);
+    Guarded([&] {
+        Realize();
+        int options = ETO_CLIPPED | (FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0);
+        ExtTextOut(x, y, options, &r, text);
+    });
 }
 
 void TCanvas::ExtTextOut(Integer x, Integer y, int options, const TRect* r, const String& text)
 {
-    TCanvasOp op{.Kind = TCanvasOp::opText, .Points = {{x, y}}, .Param1 = options, .Text = text};
-    if (FState.TextAlign & TA_UPDATECP) op.Points[0] = FPenPos;
-    if (r) op.Rect = *r;
-    else op.Param1 &= ~(ETO_OPAQUE | ETO_CLIPPED);
-    Run(op);
-    if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
+    Guarded([&] {
+        TCanvasOp op{.Kind = TCanvasOp::opText, .Points = {{x, y}}, .Param1 = options, .Text = text};
+        if (FState.TextAlign & TA_UPDATECP) op.Points[0] = FPenPos;
+        if (r) op.Rect = *r;
+        else op.Param1 &= ~(ETO_OPAQUE | ETO_CLIPPED);
+        Run(op);
+        if (FState.TextAlign & TA_UPDATECP) FPenPos = Bounds(FPenPos.X, FPenPos.Y, TextWidth(text), 0).BottomRight();
+    });
 }
 
 TCanvas::TTextMeasures TCanvas::TextMeasures()
 {
-    return {DeviceFont(), std::abs(ScaleX() * FState.PlaceSX), FState.CharExtra};
+    return Guarded([&]() -> TTextMeasures {
+        return {DeviceFont(), std::abs(ScaleX() * FState.PlaceSX), FState.CharExtra};
+    });
 }
 
 TSize TCanvas::TextExtent(const String& text)
 {
-    const double sy = std::abs(ScaleY() * FState.PlaceSY);
-    const Integer h = FontEngine().Metrics(DeviceFont()).Height;
-    return {TextWidth(text), Saturated(std::llround(h / sy))};
+    return Guarded([&]() -> TSize {
+        const double sy = std::abs(ScaleY() * FState.PlaceSY);
+        const Integer h = FontEngine().Metrics(DeviceFont()).Height;
+        return {TextWidth(text), Saturated(std::llround(h / sy))};
+    });
 }
 
 Integer TCanvas::TextWidth(const String& text)
 {
-    const TTextMeasures measures = TextMeasures();
-    const Int64 w = FontEngine().TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
-    return Saturated(std::llround(w / measures.Scale));
+    return Guarded([&]() -> Integer {
+        const TTextMeasures measures = TextMeasures();
+        const Int64 w = FontEngine().TextWidth(measures.Font, text) + Int64{measures.CharExtra} * text.Length();
+        return Saturated(std::llround(w / measures.Scale));
+    });
 }
 
 std::vector<Integer> TCanvas::PartialExtents(const String& text)
 {
-    const TTextMeasures measures = TextMeasures();
-    std::vector<Integer> extents = FontEngine().PartialWidths(measures.Font, text);
-    for (size_t i = 0; i < extents.size(); ++i) {
-        const Int64 w = extents[i] + Int64{measures.CharExtra} * Int64(i + 1);
-        extents[i] = Saturated(std::llround(w / measures.Scale));
-    }
-    return extents;
+    return Guarded([&]() -> std::vector<Integer> {
+        const TTextMeasures measures = TextMeasures();
+        std::vector<Integer> extents = FontEngine().PartialWidths(measures.Font, text);
+        for (size_t i = 0; i < extents.size(); ++i) {
+            const Int64 w = extents[i] + Int64{measures.CharExtra} * Int64(i + 1);
+            extents[i] = Saturated(std::llround(w / measures.Scale));
+        }
+        return extents;
+    });
 }
 
 void TCanvas::RenderText(const TCanvasOp& op, const TPixelBuffer& buf)

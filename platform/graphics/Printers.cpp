@@ -17,13 +17,29 @@ public:
     bool IsPrinter() const override { return true; }
 };
 
+// The printer's canvas: memory that runs out in a call of it fails the job it draws for.
+class TPrinter::TJobCanvas : public TCanvas {
+public:
+    explicit TJobCanvas(TPrinter& printer) : FPrinter(printer) {}
+
+protected:
+    void MemoryRanOut() override { FPrinter.Fail(); }
+
+private:
+    TPrinter& FPrinter;
+};
+
+namespace {
+constexpr const char* OutOfMemory = "Not enough memory to print";
+}  // namespace
+
 TPrintToFileRequest& PrintToFileRequest()
 {
     static TPrintToFileRequest request;
     return request;
 }
 
-TPrinter::TPrinter() : FInfo(std::make_unique<TInfoDevice>()), FCanvas(std::make_unique<TCanvas>()) {}
+TPrinter::TPrinter() : FInfo(std::make_unique<TInfoDevice>()), FCanvas(std::make_unique<TJobCanvas>(*this)) {}
 
 TPrinter::~TPrinter()
 {
@@ -89,25 +105,44 @@ void TPrinter::SetPrinterIndex(Integer value)
     SettingsChanged();
 }
 
+template <class TStep>
+void TPrinter::Step(const TStep& step)
+{
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        Fail();
+    }
+}
+
+// The job goes, with all it held, before the failure is told.
+void TPrinter::Fail()
+{
+    if (FJob) Finish();
+    throw EPrinter(OutOfMemory);
+}
+
 void TPrinter::BeginDoc()
 {
     if (FJob) throw EPrinter("Printing in progress");
     FAborted = false;
-    TPrintSettings settings = FSettings;
-    if (settings.OutputFileName.IsEmpty() && Printers().empty() && PrintToFileRequest()) {
-        std::optional<String> file = PrintToFileRequest()(settings.Title);
-        if (!file) throw EAbort("Printing cancelled");
-        settings.OutputFileName = *file;
-    }
-    FJob = PrinterBackend().Begin(settings);
-    FPageNumber = 1;
-    Restart();
+    Step([&] {
+        TPrintSettings settings = FSettings;
+        if (settings.OutputFileName.IsEmpty() && Printers().empty() && PrintToFileRequest()) {
+            std::optional<String> file = PrintToFileRequest()(settings.Title);
+            if (!file) throw EAbort("Printing cancelled");
+            settings.OutputFileName = *file;
+        }
+        FJob = PrinterBackend().Begin(settings);
+        FPageNumber = 1;
+        Restart();
+    });
 }
 
 void TPrinter::NewPage()
 {
     if (!FJob) throw EPrinter("Printer is not currently printing");
-    FJob->NewPage();
+    Step([&] { FJob->NewPage(); });
     ++FPageNumber;
 }
 
@@ -115,12 +150,16 @@ void TPrinter::EndDoc()
 {
     if (!FJob) throw EPrinter("Printer is not currently printing");
     std::exception_ptr failure;   // a file that cannot be written: raised once the job is over
+    bool outOfMemory = false;
     try {
         FJob->End();
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
     } catch (...) {
         failure = std::current_exception();
     }
     Finish();
+    if (outOfMemory) throw EPrinter(OutOfMemory);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -208,4 +247,17 @@ bool PdfFileIsWhole(std::string_view pdf)
             if (!offset || !generation || *offset >= tail || pdf.substr(*offset, header.size()) != header) return false;
         }
     }
+}
+
+// A stream runs from "stream" and the end of its line to the end of a line and "endstream"; its
+// dictionary, after the object's number, names its filter.
+bool PdfStreamsHoldTheirBytes(std::string_view pdf)
+{
+    constexpr std::string_view empty = "stream\n\nendstream";
+    for (size_t at = pdf.find(empty); at != std::string_view::npos; at = pdf.find(empty, at + empty.size())) {
+        const size_t object = pdf.rfind(" obj", at);
+        if (object != std::string_view::npos && pdf.substr(object, at - object).find("/FlateDecode") != std::string_view::npos)
+            return false;
+    }
+    return true;
 }

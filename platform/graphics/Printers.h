@@ -40,7 +40,10 @@ public:
 
     // EPrinter "Printing in progress" when a job is open.  On a machine with no printer a job
     // meant for the printer goes into a PDF file the user names (see PrintToFileRequest); EAbort
-    // when the user names none.
+    // when the user names none.  A job whose memory runs out, at its start, in a call of the
+    // canvas, at a new page or at its end, fails: that call raises EPrinter "Not enough memory to
+    // print", the job goes with all it held, its file is not written, and the printer no longer
+    // prints.
     void BeginDoc();
     // EPrinter "Printer is not currently printing" outside a job.
     void NewPage();
@@ -56,6 +59,11 @@ public:
 
 private:
     class TInfoDevice;
+    class TJobCanvas;
+    // Runs a step of the job; memory running out in it fails the job.
+    template <class TStep>
+    void Step(const TStep& step);
+    [[noreturn]] void Fail();
     void Refresh();
     void Restart();
     void Finish();
@@ -64,7 +72,7 @@ private:
     Integer FPrinterIndex = -1;
     std::unique_ptr<TPrintJob> FJob;
     std::unique_ptr<TInfoDevice> FInfo;
-    std::unique_ptr<TCanvas> FCanvas;
+    std::unique_ptr<TJobCanvas> FCanvas;
     bool FAborted = false;
     Integer FPageNumber = 0;
 };
@@ -83,3 +91,8 @@ TPrinter& Printer();
 // or with bytes missing, as a writer that does not check its writes leaves it on a full disk, is
 // not.
 bool PdfFileIsWhole(std::string_view pdf);
+
+// Whether every stream of a PDF file that its writer compressed holds bytes: a page's content, a
+// font and an image always have some, and a writer that could not compress a stream, or make the
+// image it holds, as memory ran out, leaves it empty without a word.
+bool PdfStreamsHoldTheirBytes(std::string_view pdf);

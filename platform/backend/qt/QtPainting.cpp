@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "platform/backend/qt/QtSupport.h"
 #include "platform/graphics/Bitmaps.h"
 #include "platform/graphics/Raster.h"
+#include "platform/rtl/MemoryStatus.h"
 
 namespace qtbackend {
 
@@ -332,7 +334,15 @@ void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, cons
         painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
         painter.translate(-dest.center());
     }
-    painter.drawImage(dest, image, QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized());
+    // A PDF file's writer takes a part of an image by a copy it leaves the image out of, without a
+    // word, where memory runs out: the part of the image the source reaches is cut here, and the
+    // writer given it whole.
+    const QRectF source = QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized();
+    const QRect part = source.toRect() & image.rect();
+    if (part.isEmpty()) return;
+    const QImage cut = part == image.rect() ? image : image.copy(part);
+    if (cut.isNull()) throw std::bad_alloc();
+    painter.drawImage(dest, cut, source.translated(-part.topLeft()));
 }
 
 // A large page of memory, which the system gives at one go, and the whole large pages that
@@ -428,6 +438,12 @@ QImage ToQImage(const TBitmap& bitmap, bool premultiplied)
             for (int x = 0; x < image.width(); ++x) pixels[x] |= 0xFF000000;
         }
     return image;
+}
+
+void RoomFor(UInt64 bytes)
+{
+    constexpr UInt64 Little = UInt64(1) << 20;
+    if (bytes > Little && AvailableMemory() < bytes) throw std::bad_alloc();
 }
 
 void SetClip(QPainter& painter, const std::optional<TRegion>& clip)
@@ -634,6 +650,8 @@ void TPatternImages::Taken(const TPattern& pattern)
 {
     if (pattern.Held) pattern.Held->Taken = true;
 }
+
+bool TPatternImages::IsTaken(const TPattern& pattern) { return pattern.Held && pattern.Held->Taken; }
 
 TPatternImages::TImage* TPatternImages::Find(const TKey& key)
 {
@@ -922,6 +940,8 @@ void PaintOp(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, TPatternIm
 {
     const bool file = WritesPdf(painter);
     const TPatternImages::TPattern pattern = FillsWithPattern(canvas, op) ? patterns.Of(canvas, op, file) : TPatternImages::TPattern{};
+    if (file && pattern.Image && !TPatternImages::IsTaken(pattern))
+        RoomFor(ImageBytes(UInt64(pattern.Image->width()) * UInt64(pattern.Image->height())));
     if (pattern.Ground) PaintFigure(painter, canvas, op, QColor(*pattern.Ground), false);
     if (PaintFigure(painter, canvas, op, ToQBrush(canvas, pattern), true) && file) patterns.Taken(pattern);
 }

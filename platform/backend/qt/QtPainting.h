@@ -19,6 +19,15 @@ namespace qtbackend {
 // Memory of an image's own for its pixels, which can be given back while the image lives on.
 struct TPixelMemory;
 
+// The toolkit does not fail cleanly where memory runs out as it paints on a printer: it leaves out
+// an image it cannot make, or raises std::bad_alloc through code that frees nothing it took, or
+// writes through the memory it did not get.  Work that asks it for more than a little (`bytes`) is
+// given it only where the system has the room for it: std::bad_alloc where it has not.
+void RoomFor(UInt64 bytes);
+// What the toolkit takes to write an image of `pixels` into a PDF file: its copy in colours, its
+// colours and its mask in the file, and those packed.
+constexpr UInt64 ImageBytes(UInt64 pixels) { return pixels * 16; }
+
 // The images of the pattern brushes and hatches a job paints, each made once for its bitmap or its
 // hatch in the colours it paints in: a pattern's pixels are converted once for each pair of
 // colours it paints in, a monochrome one's into a bit a pixel (for a page that is a file, once for
@@ -61,6 +70,7 @@ public:
     // Notes that the page that is a file has taken the pattern's image, which it knows by the
     // image for the rest of the job.
     void Taken(const TPattern& pattern);
+    static bool IsTaken(const TPattern& pattern);
     // The patterns' images held with their pixels, and those made since the start; those made by
     // all the jobs of the process.
     size_t Held() const { return FImages.size(); }
@@ -153,6 +163,8 @@ public:
     // The pixels painted put on the page, transparent where nothing is, and the image emptied;
     // those painted over since are left out.
     void PutOn(QPainter& page);
+    // The pixels PutOn puts on the page at most.
+    UInt64 Pixels() const { return UInt64(FPainted.width()) * UInt64(FPainted.height()); }
 
 private:
     // The page's pixel (column, row) covers the device units from (Left + column) * SX + OX

@@ -1,9 +1,11 @@
-// Print jobs on Qt's printer: the system's printers, or a PDF file, which the printer writes to a
-// staged file so that the file is written whole once the job ends.
+// Print jobs on Qt's printer: the system's printers, or a PDF file, which the toolkit's PDF writer
+// writes to a staged file so that the file is written whole once the job ends.
 #include <fcntl.h>
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/graphics/Printers.h"
 #include "platform/rtl/FileReplacement.h"
 #include "platform/rtl/FileSys.h"
+#include "platform/rtl/MemoryStatus.h"
 
 namespace qtbackend {
 
@@ -22,15 +25,14 @@ namespace {
 
 constexpr int PrinterDpi = 600;
 
-// The printer set up for the settings; a PDF file goes to `outputFile`, the toolkit's name of the
-// file where it is staged.
-void Configure(QPrinter& printer, const TPrintSettings& s, const QString& outputFile)
+// The printer set up for the settings.
+void Configure(QPrinter& printer, const TPrintSettings& s)
 {
     printer.setResolution(PrinterDpi);
     printer.setFullPage(false);
     if (!s.OutputFileName.IsEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFile);
+        printer.setOutputFileName(QS(s.OutputFileName));
     } else if (!s.PrinterName.IsEmpty()) {
         printer.setPrinterName(QS(s.PrinterName));
     }
@@ -51,26 +53,49 @@ TPrinterInfo InfoOf(QPrinter& printer)
     return info;
 }
 
-// A job whose memory runs out fails: that step and every one after raise EPrinter with the
-// reason, and the job ends without a file.
+// The toolkit's device a job paints on and the painter on it: the system's printer, or a PDF
+// writer writing into the staged file through a file of the job's own, which it closes itself
+// whatever became of the writer.  Let go with its painter unended (Unpainted), a device frees all
+// its engine holds (the page's content, what it knows of the images and fonts it wrote) and
+// writes nothing more.
+template <class TDevice>
+struct TReleasable : TDevice {
+    using TDevice::TDevice;
+    void Unpainted() { this->painters = 0; }
+};
+struct TToolkit {
+    std::optional<TReleasable<QPrinter>> Printer;
+    QFile Output;
+    std::optional<TReleasable<QPdfWriter>> Writer;
+    QPainter Painter;
+    QPagedPaintDevice& Device()
+    {
+        if (Writer) return *Writer;
+        return *Printer;
+    }
+};
+
+// A job raises std::bad_alloc where its memory runs out, and goes without a file: its toolkit is
+// let go with its engine unended (Release), which writes nothing more and frees once what the
+// engine holds.  An engine whose end failed is never ended again, which would free the fonts it had
+// written twice; a page is written only where the system has the room for it (PutPageOn), so that
+// an end that fails does so before its engine writes the fonts.  Nor is the toolkit given a large
+// figure or image without the room for it, which it would not fail cleanly at.
 class TQtPrintJob : public TPrintJob {
 public:
     explicit TQtPrintJob(const TPrintSettings& settings) : FOutputFile(settings.OutputFileName)
     {
         if (!FOutputFile.IsEmpty() && FStaged.emplace().Name().empty())
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(FStaged->Error())));
-        // held until the job has opened it: a temp folder whose name is no UTF-8 too
-        const THeldFile staged(FStaged ? String(FStaged->Name()) : String(), O_RDWR);
-        Configure(FPrinter, settings, staged.Path());
-        FInfo = InfoOf(FPrinter);
-        if (settings.OutputFileName.IsEmpty() && !FPrinter.isValid()) throw EPrinter("No printer is available");
-        if (!FPainter.begin(&FPrinter)) throw EPrinter("The print job could not be started");
+        try {
+            Start(settings);
+        } catch (...) {
+            Release();
+            throw;
+        }
     }
-    ~TQtPrintJob() override { EndPainter(); }
-    void Execute(TCanvas& canvas, const TCanvasOp& op) override
-    {
-        Step([&] { Paint(canvas, op); });
-    }
+    ~TQtPrintJob() override { Release(); }
+    void Execute(TCanvas& canvas, const TCanvasOp& op) override { Paint(canvas, op); }
     TSize DeviceSize() const override { return FInfo.PageSize; }
     Integer LogPixelsX() const override { return FInfo.DpiX; }
     Integer LogPixelsY() const override { return FInfo.DpiY; }
@@ -79,67 +104,91 @@ public:
     bool IsPrinter() const override { return true; }
     void NewPage() override
     {
-        Step([&] {
-            FImage.PutOn(FPainter);
-            FPrinter.newPage();
-        });
+        PutPageOn();
+        FToolkit->Device().newPage();
         FPainterSet = false;
         FParts.reset();
         FPatternFills = 0;
     }
     // A PDF file raises once the job is over when it cannot be written, the file there left as it
-    // was. The toolkit reports no failed write: what it wrote is read back whole first.
+    // was. The toolkit reports no failed write: what it wrote is read back whole first.  Nor does
+    // its writer report a stream it could not compress or an image it could not make as memory ran
+    // out: it leaves them empty, and the file is not written.
     void End() override
     {
-        Step([&] { FImage.PutOn(FPainter); });
-        if (!EndPainter()) throw EPrinter(OutOfMemory);
+        PutPageOn();
+        Painter().end();
+        FToolkit.reset();
         if (!FStaged) return;
         std::string pdf;
         if (const int error = ReadWholeFile(String(FStaged->Name()), pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(error)));
         if (!PdfFileIsWhole(pdf))
             throw EPrintFileError(UnwritableFile(TempFolderErrorText(UnreportedWriteError(static_cast<Int64>(pdf.size())))));
+        if (!PdfStreamsHoldTheirBytes(pdf)) throw std::bad_alloc();
         if (const TSaveFailure failure = WriteWholeFile(FOutputFile, pdf); failure.Error)
             throw EPrintFileError(UnwritableFile(SaveFailureText(failure)));
     }
-    void Abort() override
-    {
-        if (FToolkit) FPrinter.abort();
-        EndPainter();
-    }
+    void Abort() override { Release(); }
 
 private:
-    static constexpr const char* OutOfMemory = "Not enough memory to print";
-    // The toolkit's printer and the painter on it.
-    struct TToolkit {
-        QPrinter Printer{QPrinter::HighResolution};
-        QPainter Painter;
-    };
-    // Runs a step of the job; memory running out fails the job.
-    template <class TStep>
-    void Step(const TStep& step)
+    // The toolkit set up for the settings, its painter begun; a PDF file is written through the
+    // staged file.
+    void Start(const TPrintSettings& settings)
     {
-        if (FFailed) throw EPrinter(OutOfMemory);
+        FToolkit = std::make_unique<TToolkit>();
+        QPrinter& printer = FToolkit->Printer.emplace(QPrinter::HighResolution);
+        Configure(printer, settings);
+        FInfo = InfoOf(printer);
+        if (settings.OutputFileName.IsEmpty() && !printer.isValid()) throw EPrinter("No printer is available");
+        if (FStaged) {
+            // held until the job has opened it: a temp folder whose name is no UTF-8 too
+            const THeldFile staged(String(FStaged->Name()), O_RDWR);
+            FToolkit->Output.setFileName(staged.Path());
+            if (!FToolkit->Output.open(QIODevice::WriteOnly)) throw EPrinter("The print job could not be started");
+            QPdfWriter& writer = FToolkit->Writer.emplace(&FToolkit->Output);
+            writer.setResolution(printer.resolution());
+            writer.setPageLayout(printer.pageLayout());
+            writer.setTitle(printer.docName());
+            writer.setCreator(printer.creator());
+        }
+        if (!Painter().begin(&FToolkit->Device())) throw EPrinter("The print job could not be started");
+    }
+    QPainter& Painter() { return FToolkit->Painter; }
+    // Lets the toolkit go with its engine unended: nothing more is written.  The reserve goes
+    // first, so that what the toolkit takes as it goes (its warnings) is there however memory ran
+    // out; a toolkit that cannot go even so is left as it is rather than end the process.
+    void Release() noexcept
+    {
+        FReserve.reset();
+        if (!FToolkit) return;
         try {
-            step();
-        } catch (const std::bad_alloc&) {
-            FFailed = true;
-            throw EPrinter(OutOfMemory);
+            if (Painter().isActive()) {
+                FToolkit->Device().paintEngine()->setActive(false);
+                Painter().end();
+                if (FToolkit->Writer) FToolkit->Writer->Unpainted();
+                else FToolkit->Printer->Unpainted();
+            }
+            FToolkit.reset();
+        } catch (...) {
+            (void)FToolkit.release();
         }
     }
-    // Ends the painter, once; false where that fails.  A painter whose end failed, and its
-    // printer, are left as they are: ending them again, or destroying them, may free what they had
-    // freed already (a font embedded in the file).
-    bool EndPainter() noexcept
+    // What the toolkit takes to paint an operation on the page: some 100 bytes for each corner or
+    // letter of a figure (its path, copies of it, its text in the page's content), and what an
+    // image drawn takes.
+    static UInt64 ToolkitBytes(const TCanvasOp& op)
     {
-        if (!FToolkit || !FPainter.isActive()) return !FFailed;
-        try {
-            FPainter.end();
-        } catch (...) {
-            FToolkit.release();
-            FFailed = true;
-        }
-        return !FFailed;
+        const UInt64 parts = UInt64(op.Points.size()) + UInt64(op.Text.Length());
+        return parts * 128 + (op.Source ? ImageBytes(UInt64(op.Source->Width()) * UInt64(op.Source->Height())) : 0);
+    }
+    // The page's image put on the page and the page written into the file: the writer packs the
+    // page in two blocks of 16 MB, and embeds the fonts the job's texts took.
+    void PutPageOn()
+    {
+        constexpr UInt64 PageBytes = UInt64(40) << 20;
+        RoomFor(PageBytes + ImageBytes(FImage.Pixels()));
+        FImage.PutOn(Painter());
     }
     // An operation drawn on the page, or into the page's image.  The clip goes to the page around
     // the operation it clips, and only where it takes something from what the operation may
@@ -183,7 +232,7 @@ private:
         }
         if (!clip || (area && holes.empty())) {
             if (!FPainterSet || (FClip && !SentServes(clip, area))) {
-                SetClip(FPainter, std::nullopt);
+                SetClip(Painter(), std::nullopt);
                 Sent(std::nullopt, std::nullopt);
             }
         } else if (!FPainterSet || !SentServes(clip, area)) {
@@ -191,10 +240,10 @@ private:
             // rectangles: the clip (a line leaving it) or the area's box less those holes (a line
             // among the holes of a clip).  The whole clip where that would cost more.
             if (area && FParts->Take(std::min(within.RectCount(), holes.size()), Page())) {
-                if (within.RectCount() <= holes.size()) SetClip(FPainter, within);
-                else SetClipAround(FPainter, box, std::move(holes));
+                if (within.RectCount() <= holes.size()) SetClip(Painter(), within);
+                else SetClipAround(Painter(), box, std::move(holes));
             } else if (const TRegion& whole = FParts->Whole(Page()); !TooFine(whole)) {
-                SetClip(FPainter, whole);
+                SetClip(Painter(), whole);
                 area.reset();
             } else {
                 FParts->InImage = true;
@@ -204,7 +253,8 @@ private:
             Sent(clip, area);
         }
         if (patterned) ++FPatternFills;
-        PaintOp(FPainter, canvas, op, FPatterns);
+        RoomFor(ToolkitBytes(op));
+        PaintOp(Painter(), canvas, op, FPatterns);
         FImage.PaintedOver(canvas, op, clip ? std::optional(within) : std::nullopt);
     }
     // More rectangles than a page should carry as a clip: the holes of a band are at least its
@@ -266,12 +316,12 @@ private:
         FPainterSet = true;
     }
 
+    // what is given back to the system before the toolkit is let go
+    static constexpr size_t ReserveBytes = size_t(1) << 20;
+    std::unique_ptr<char[]> FReserve{new char[ReserveBytes]};
     String FOutputFile;
     std::optional<TStagedFile> FStaged;   // where a PDF file is written first
-    std::unique_ptr<TToolkit> FToolkit = std::make_unique<TToolkit>();
-    QPrinter& FPrinter = FToolkit->Printer;
-    QPainter& FPainter = FToolkit->Painter;
-    bool FFailed = false;   // memory ran out
+    std::unique_ptr<TToolkit> FToolkit;
     TPrinterInfo FInfo;
     TPatternImages FPatterns;   // the page's vectors' and its image's
     TPageImage FImage{FPatterns};   // the operations clipped too finely or patterned too often to go to the page as vectors
@@ -293,7 +343,7 @@ public:
     TPrinterInfo Info(const TPrintSettings& settings) override
     {
         QPrinter printer(QPrinter::HighResolution);
-        Configure(printer, settings, QS(settings.OutputFileName));   // nothing is written
+        Configure(printer, settings);   // nothing is written
         return InfoOf(printer);
     }
     std::unique_ptr<TPrintJob> Begin(const TPrintSettings& settings) override

@@ -1427,4 +1427,49 @@ TEST(CanvasMapping, IsotropicKeepsUnitsSquare)
     EXPECT_EQ(c.LPtoDP(Point(254, -254)), Point(96 + 50, 96 + 20));
 }
 
+// A device that has no memory for any operation.
+class TDeviceWithoutMemory : public TPaintDevice {
+public:
+    void Execute(TCanvas&, const TCanvasOp&) override { throw std::bad_alloc(); }
+    TSize DeviceSize() const override { return {100, 100}; }
+};
+
+// A canvas that counts the times it is told memory ran out in a call of it.
+class TCountingCanvas : public TCanvas {
+public:
+    using TCanvas::TCanvas;
+    int Told = 0;
+
+protected:
+    void MemoryRanOut() override { ++Told; }
+};
+
+// Where memory runs out in a call of the canvas, the canvas is told once, and std::bad_alloc goes
+// on to the caller: a rectangle, a text, and a picture of three rectangles played,
+// whose rectangles are calls of the canvas within the call that plays the picture.
+TEST(Canvas, MemoryRunningOutInACallIsToldOnceAndGoesOn)
+{
+    TMetafile picture;
+    picture.SetWidth(100);
+    picture.SetHeight(100);
+    {
+        TMetafileCanvas c(picture);
+        for (Integer i = 0; i < 3; ++i) c.Rectangle(i * 10, 0, i * 10 + 5, 5);
+    }
+    TDeviceWithoutMemory device;
+    const struct {
+        const char* Call;
+        std::function<void(TCanvas&)> Make;
+    } calls[] = {
+        {"a rectangle", [](TCanvas& c) { c.Rectangle(0, 0, 10, 10); }},
+        {"a text", [](TCanvas& c) { c.TextOut(0, 0, "Dam"); }},
+        {"a picture played", [&](TCanvas& c) { c.StretchDraw(Rect(0, 0, 100, 100), picture); }},
+    };
+    for (const auto& call : calls) {
+        TCountingCanvas canvas(&device);
+        EXPECT_THROW(call.Make(canvas), std::bad_alloc) << call.Call;
+        EXPECT_EQ(canvas.Told, 1) << call.Call;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/mount.h>
 
 #include <cmath>
@@ -1341,20 +1342,84 @@ void SpendThePagesPatterns(TCanvas& c)
     for (Integer i = 0; i < 512; ++i) c.FillRect(Bounds(i % 32 * 100, i / 32 * 100, 100, 100));
 }
 
+// The bytes the process maps.
+int64_t MappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t pages = 0;
+    statm >> pages;
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+// The memory held to `more` bytes beyond what the process maps, while it lives.  What the heap
+// holds free is taken up first, in blocks from 1 MB down to 32 bytes, each size until the process
+// maps more (64 KB of blocks at a time), the heap growing by no more than it is asked for, so that
+// nothing freed before stands in for the room given.  Nothing where the address space cannot be
+// held (the address sanitizer).
+class TRoom {
+public:
+    explicit TRoom(int64_t more) : FLimit(more) {}
+    bool Set() const { return FLimit.Set(); }
+
+private:
+    static std::vector<std::unique_ptr<char[]>> TakeUpFreeMemory()
+    {
+        std::vector<std::unique_ptr<char[]>> blocks;
+#if !defined(__SANITIZE_ADDRESS__)
+        mallopt(M_TOP_PAD, 0);
+        blocks.reserve(1 << 20);
+        for (size_t size = 1 << 20; size >= 32; size /= 2)
+            for (const int64_t mapped = MappedBytes(); blocks.size() < blocks.capacity() && MappedBytes() == mapped;)
+                for (size_t i = 0; i < std::max<size_t>(1, (64 << 10) / size); ++i) blocks.emplace_back(new char[size]);
+#endif
+        return blocks;
+    }
+    std::vector<std::unique_ptr<char[]>> FTaken = TakeUpFreeMemory();
+    TAddressSpaceLimit FLimit;
+};
+
+// The corners of a polygon of a million of them over a page, which the page's content takes 12 MB
+// to hold.
+const std::vector<TPoint>& AMillionCorners()
+{
+    static const std::vector<TPoint> points = [] {
+        std::vector<TPoint> made;
+        for (Integer i = 0; i < 1000000; ++i) made.push_back({i % 4000, Integer(Int64{i} * 7919 % 6000)});
+        return made;
+    }();
+    return points;
+}
+
+// The file's bytes.
+std::string BytesOf(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 // A job whose memory runs out fails with the reason, puts no file in place, and leaves the printer
-// and the process to go on.  The memory is held to 8 MB beyond what the job holds at a fill of a
-// pattern of 2 048 x 2 048 colours (an image of 16 MB), at a bitmap as large drawn stretched, at a
-// fill into the page's image that needs the whole page's pixels (48 MB), at a new page and at the
-// job's end that put the page's image in the file (36 MB of pixels), and at the job's end as the
-// file's writer packs the page's content of some 12 MB (a polygon of a million corners).  Each
-// time the step raises EPrinter, and so does every step of the job after it but its abort; the file
-// there keeps its bytes, and the next job prints into it whole.
+// and the process to go on.  The memory is held to some megabytes beyond what the job holds at
+// a step of it:
+// - 4 MB at a polygon of a million corners, which the canvas copies (8 MB), and 48 MB, where the
+//   toolkit would take some 60 MB to paint it;
+// - 8 MB at a fill of a pattern of 2 048 x 2 048 colours (an image of 16 MB), at a bitmap as large
+//   drawn stretched, at a fill into the page's image that needs the whole page's pixels (48 MB), at
+//   a new page and at the job's end that put the page's image in the file (36 MB of pixels), and at
+//   the job's end as the file's writer packs the page's content of some 12 MB (a polygon of a
+//   million corners);
+// - 56 MB at fills of a one-bit pattern of 4 096 x 4 096 on two backgrounds to the job's end: the
+//   writer would make images of it in colours, 64 MB each, and leave one it could not make empty.
+// Each time the step raises EPrinter and the job goes: the printer prints no more, and its steps
+// say so; the file there keeps its bytes, and the next job prints into it whole.
 TEST(Printer, AJobWhoseMemoryRunsOutFailsAndPutsNoFileInPlace)
 {
     TBitmap large(2048, 2048);
     for (Integer y = 0; y < 2048; ++y) std::fill_n(reinterpret_cast<Cardinal*>(large.ScanLine(y)), 2048, Cardinal(y * 0x10203));
     TBrush pattern;
     pattern.SetBitmap(&large);
+    TBitmap oneBit(4096, 4096, TPixelFormat::pf1bit);
+    for (Integer y = 0; y < 4096; ++y)
+        for (Integer x = 0; x < 512; ++x) static_cast<Byte*>(oneBit.ScanLine(y))[x] = Byte(x * 37 + y * 11);
     // fills into the page's image at two far corners of the page, which take the whole page's pixels
     auto corners = [](TPrinter& p) {
         p.Canvas().FillRect(Rect(0, 0, 50, 50));
@@ -1364,36 +1429,40 @@ TEST(Printer, AJobWhoseMemoryRunsOutFailsAndPutsNoFileInPlace)
         SpendThePagesPatterns(p.Canvas());
         corners(p);
     };
+    const std::vector<TPoint>& million = AMillionCorners();
+    auto polygon = [&](TPrinter& p) { p.Canvas().Polygon(million); };
+    constexpr int64_t MB = 1 << 20;
     struct Case {
         const char* Point;
+        int64_t Room;
         std::function<void(TPrinter&)> Before, Step;
-        bool Aborted;   // after a failed step; else ended
     };
     const Case cases[] = {
-        {"a fill of a large pattern", nullptr,
+        {"a polygon copied by the canvas", 4 * MB, nullptr, polygon},
+        {"a polygon painted", 48 * MB, nullptr, polygon},
+        {"a fill of a large pattern", 8 * MB, nullptr,
          [&](TPrinter& p) {
              p.Canvas().Brush().Assign(pattern);
              p.Canvas().FillRect(Rect(0, 0, 400, 400));
-         },
-         false},
-        {"a large bitmap drawn", nullptr, [&](TPrinter& p) { p.Canvas().StretchDraw(Rect(0, 0, 400, 400), large); }, true},
-        {"a fill into the page's image", [](TPrinter& p) { SpendThePagesPatterns(p.Canvas()); }, corners, false},
-        {"a new page", cornersFilled, [](TPrinter& p) { p.NewPage(); }, true},
-        {"the end, with the page's image", cornersFilled, [](TPrinter& p) { p.EndDoc(); }, false},
-        {"the end, as the file is written",
+         }},
+        {"a large bitmap drawn", 8 * MB, nullptr, [&](TPrinter& p) { p.Canvas().StretchDraw(Rect(0, 0, 400, 400), large); }},
+        {"a fill into the page's image", 8 * MB, [](TPrinter& p) { SpendThePagesPatterns(p.Canvas()); }, corners},
+        {"a new page", 8 * MB, cornersFilled, [](TPrinter& p) { p.NewPage(); }},
+        {"the end, with the page's image", 8 * MB, cornersFilled, [](TPrinter& p) { p.EndDoc(); }},
+        {"the end, as the file is written", 8 * MB, polygon, [](TPrinter& p) { p.EndDoc(); }},
+        {"a one-bit pattern's images", 56 * MB, [&](TPrinter& p) { p.Canvas().Brush().SetBitmap(&oneBit); },
          [](TPrinter& p) {
-             std::vector<TPoint> points;
-             for (Integer i = 0; i < 1000000; ++i) points.push_back({i % 4000, Integer(Int64{i} * 7919 % 6000)});
-             p.Canvas().Polygon(points);
-         },
-         [](TPrinter& p) { p.EndDoc(); }, false},
+             TCanvas& c = p.Canvas();
+             c.SetTextColor(clNavy);
+             for (const TColor background : {clWhite, clYellow}) {
+                 c.SetBkColor(background);
+                 c.FillRect(Rect(0, background == clWhite ? 0 : 3000, 4000, background == clWhite ? 3000 : 6000));
+             }
+             p.EndDoc();
+         }},
     };
     TempFolder folder;
     const std::string pdf = folder.Path() + "/job.pdf";
-    auto bytes = [&] {
-        std::ifstream in(pdf, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Point);
         std::ofstream(pdf) << "kept";
@@ -1402,7 +1471,7 @@ TEST(Printer, AJobWhoseMemoryRunsOutFailsAndPutsNoFileInPlace)
         printer.BeginDoc();
         if (c.Before) c.Before(printer);
         {
-            const TAddressSpaceLimit limit(8 << 20);
+            const TRoom limit(c.Room);
             if (!limit.Set()) GTEST_SKIP() << "no address-space limit here";
             try {
                 c.Step(printer);
@@ -1411,16 +1480,129 @@ TEST(Printer, AJobWhoseMemoryRunsOutFailsAndPutsNoFileInPlace)
                 EXPECT_EQ(e.Message(), "Not enough memory to print");
             }
         }
-        if (printer.Printing()) EXPECT_THROW(printer.Canvas().FillRect(Rect(0, 0, 10, 10)), EPrinter);
-        if (printer.Printing() && c.Aborted) EXPECT_NO_THROW(printer.Abort());
-        if (printer.Printing()) EXPECT_THROW(printer.EndDoc(), EPrinter);
         EXPECT_FALSE(printer.Printing());
-        EXPECT_TRUE(bytes() == "kept");
+        for (const auto& step : std::initializer_list<std::function<void()>>{
+                 [&] { printer.NewPage(); }, [&] { printer.EndDoc(); }, [&] { printer.Abort(); }}) {
+            try {
+                step();
+                ADD_FAILURE() << "no failure";
+            } catch (const EPrinter& e) {
+                EXPECT_EQ(e.Message(), "Printer is not currently printing");
+            }
+        }
+        EXPECT_TRUE(BytesOf(pdf) == "kept");
         printer.BeginDoc();
         printer.Canvas().TextOut(100, 100, "Dam");
         printer.EndDoc();
-        EXPECT_TRUE(PdfFileIsWhole(bytes()));
+        EXPECT_TRUE(PdfFileIsWhole(BytesOf(pdf)));
     }
+}
+
+// A job's start whose memory runs out fails with the reason, wherever it runs out: as the job sets
+// up its printer and its file's writer, begins its painter or its page, the memory held to every
+// 32 KB up to 2 MB beyond what the process maps.  A job begun is aborted, and the printer prints
+// the next job whole.
+TEST(Printer, AJobsStartFailsWhereverItsMemoryRunsOut)
+{
+    TempFolder folder;
+    const std::string pdf = folder.Path() + "/start.pdf";
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();   // what the first job of the process sets up once (the toolkit's printing)
+    printer.Abort();
+    int failed = 0, begun = 0;
+    for (int64_t room = 0; room <= 2 << 20; room += 32 << 10) {
+        SCOPED_TRACE(room);
+        {
+            const TRoom limit(room);
+            if (!limit.Set()) GTEST_SKIP() << "no address-space limit here";
+            try {
+                printer.BeginDoc();
+                ++begun;
+            } catch (const EPrinter& e) {
+                EXPECT_EQ(e.Message(), "Not enough memory to print");
+                EXPECT_FALSE(printer.Printing());
+                ++failed;
+            }
+        }
+        if (printer.Printing()) printer.Abort();
+    }
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(begun, 0);
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "Dam");
+    printer.EndDoc();
+    EXPECT_TRUE(PdfFileIsWhole(BytesOf(pdf)));
+}
+
+// An aborted job writes nothing and goes with all it held: a page of a text, a bitmap stretched and
+// a pattern fill, aborted, leave the file there as it was, and the next job prints into it whole.
+TEST(Printer, AnAbortedJobWritesNothing)
+{
+    TempFolder folder;
+    const std::string pdf = folder.Path() + "/aborted.pdf";
+    std::ofstream(pdf) << "kept";
+    TBitmap bitmap;
+    Noise(bitmap, 16, 16, 7);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "Dam");
+    printer.Canvas().StretchDraw(Rect(100, 200, 500, 600), bitmap);
+    printer.Canvas().Brush().SetBitmap(&bitmap);
+    printer.Canvas().FillRect(Rect(600, 200, 1000, 600));
+    printer.Abort();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_TRUE(BytesOf(pdf) == "kept");
+    printer.BeginDoc();
+    printer.Canvas().TextOut(100, 100, "Dam");
+    printer.EndDoc();
+    EXPECT_TRUE(PdfFileIsWhole(BytesOf(pdf)));
+}
+
+// The memory the process holds in its pages, and the files it holds open.
+int64_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+size_t OpenFiles()
+{
+    return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+// Jobs that fail one after another hold nothing of theirs after them: forty jobs of a polygon of
+// 100 000 corners (some 6 MB in the toolkit, the page's content included) and a text, each failing
+// at its end for want of the room to write its page, the memory held to 8 MB beyond what the
+// process maps, leave the process no larger than the first does, within 8 MB, with as many files
+// open.
+TEST(Printer, FailingJobsInARowHoldNothingOfTheirsAfterThem)
+{
+    TempFolder folder;
+    const std::string pdf = folder.Path() + "/failing.pdf";
+    std::vector<TPoint> points(AMillionCorners().begin(), AMillionCorners().begin() + 100000);
+    TPrinter printer;
+    printer.SetOutputFileName(pdf.c_str());
+    int64_t resident = 0;
+    size_t files = 0;
+    for (int job = 0; job < 41; ++job) {
+        printer.BeginDoc();
+        printer.Canvas().Polygon(points);
+        printer.Canvas().TextOut(100, 100, "Dam");
+        {
+            const TAddressSpaceLimit limit(8 << 20);
+            if (!limit.Set()) GTEST_SKIP() << "no address-space limit here";
+            EXPECT_THROW(printer.EndDoc(), EPrinter) << job;
+        }
+        if (job > 0) continue;
+        resident = ResidentBytes();
+        files = OpenFiles();
+    }
+    EXPECT_LT(ResidentBytes() - resident, 8 << 20);
+    EXPECT_EQ(OpenFiles(), files);
 }
 
 // A PDF file is whole when every object its table lists begins where the table says and the file
@@ -1452,6 +1634,35 @@ TEST(Printer, APdfFileIsWholeOnlyWithEveryObjectWhereItsTableSays)
         {"nothing", std::string()},
     };
     for (const auto& c : cases) EXPECT_FALSE(PdfFileIsWhole(c.Bytes)) << c.What;
+}
+
+// Every stream a PDF file's writer compressed holds bytes, and a file where one is empty does not
+// hold what was drawn: a page of a text, a bitmap stretched and a pattern fill, with the page's
+// content, the font's program, or the bitmap's image left empty, as the writer leaves one it could
+// not compress or make.
+TEST(Printer, AStreamTheWriterLeftEmptyIsFound)
+{
+    TempFolder folder;
+    TPrinter printer;
+    printer.SetOutputFileName(String(folder / "page.pdf"));
+    printer.BeginDoc();
+    TBitmap bitmap;
+    Noise(bitmap, 16, 16, 7);
+    printer.Canvas().TextOut(100, 100, "Dam");
+    printer.Canvas().StretchDraw(Rect(100, 200, 500, 600), bitmap);
+    printer.Canvas().Brush().SetStyle(TBrushStyle::bsCross);
+    printer.Canvas().FillRect(Rect(600, 200, 1000, 600));
+    printer.EndDoc();
+    const std::string pdf = ReadAllBytes(folder / "page.pdf");
+    ASSERT_TRUE(PdfStreamsHoldTheirBytes(pdf));
+    // the file with the stream of the first object whose dictionary holds `key` emptied
+    auto emptied = [&](const std::string& key) {
+        const size_t body = pdf.find("stream\n", pdf.find(key)) + 7;
+        return pdf.substr(0, body) + pdf.substr(pdf.find("\nendstream", body));
+    };
+    const std::string contents = "\n" + std::to_string(std::atoi(pdf.c_str() + pdf.find("/Contents ") + 10)) + " 0 obj";
+    for (const std::string& key : {contents, std::string("/Length1"), std::string("/Subtype /Image")})
+        EXPECT_FALSE(PdfStreamsHoldTheirBytes(emptied(key))) << key;
 }
 
 // Outside a job the canvas answers for the printer as it is set now: turned to landscape, its
