@@ -204,17 +204,20 @@ TFilePlace PlaceOf(const std::string& fileName, bool followLink)
     fs::path path = fs::absolute(fileName, ec).lexically_normal();
     TFilePlace place;
     struct stat st {};
+    auto unread = [&](int error, const std::string& name) {
+        place.Error = error;
+        place.Unread = name;
+    };
     if (followLink && SysLstat(path.c_str(), &st) != 0 && !IsGone(errno)) {
-        place.Error = errno;
-        place.Unread = path.string();
+        unread(errno, path.string());
     } else if (followLink && S_ISLNK(st.st_mode)) {
         const fs::path target = fs::weakly_canonical(path, ec);
-        if (ec) place = {std::string(), std::string(), ec.value(), path.string()};
+        if (ec) unread(ec.value(), path.string());
         else path = target;
     }
     std::string folder = path.parent_path().string();
     if (std::string real; SysRealpath(folder, real)) folder = real;
-    else if (!IsGone(errno) && place.Error == 0) place = {std::string(), std::string(), errno, folder};
+    else if (!IsGone(errno) && place.Error == 0) unread(errno, folder);
     place.Folder = folder;
     place.Name = path.filename().string();
     return place;

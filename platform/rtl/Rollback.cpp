@@ -12,17 +12,12 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <set>
 #include <utility>
 #include <thread>
 
 #include "platform/rtl/FileCalls.h"
 #include "platform/rtl/FileSys.h"
-
-namespace fs = std::filesystem;
 
 // ---- The records' format ------------------------------------------------------------------------
 //

@@ -334,10 +334,14 @@ void DrawStretched(QPainter& painter, TCanvas& canvas, const TCanvasOp& op, cons
         painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
         painter.translate(-dest.center());
     }
+    const QRectF source = QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized();
+    if (!WritesPdf(painter)) {
+        painter.drawImage(dest, image, source);
+        return;
+    }
     // A PDF file's writer takes a part of an image by a copy it leaves the image out of, without a
     // word, where memory runs out: the part of the image the source reaches is cut here, and the
     // writer given it whole.
-    const QRectF source = QRectF(QPointF(s.Left, s.Top), QPointF(s.Right, s.Bottom)).normalized();
     const QRect part = source.toRect() & image.rect();
     if (part.isEmpty()) return;
     const QImage cut = part == image.rect() ? image : image.copy(part);
