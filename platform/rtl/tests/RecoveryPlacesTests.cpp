@@ -323,46 +323,50 @@ TEST(RecoveryPlaces, ARecordInTheDataFolderIsNamedWhereThatFolderCannotBeReached
     EXPECT_EQ(NamesIn(data.Path() + "/dorvane"), std::set<std::string>());
 }
 
-// A colleague's model (0666) in her folder (0755), saved in place by the user and killed: its
-// rollback file lies in his data folder. His open of another model of that folder, with a look at
-// a name, a folder's opening or the reading of its entries failing in turn (an input/output error:
-// the data folder's among them), never says nothing: it puts the model back, naming what it could
-// not look at on its way, or names it and leaves the model as the kill left it.
+// A colleague's model (0666) saved in place by the user and killed: in her folder (0755) its
+// rollback file lies in his data folder, in a folder of the group (2775) beside the model. His open
+// of another model of that folder, with a look at a name, a folder's opening or the reading of its
+// entries failing in turn (an input/output error: the folder's and the data folder's among them),
+// never says nothing: it puts the model back, naming what it could not look at on its way, or
+// names it and leaves the model as the kill left it.
 TEST(RecoveryPlaces, AnOpenOfAnotherFileNamesWhatItCouldNotLookAt)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
-    for (const char* failing : {"lstat", "opendir", "readdir"}) {
-        for (int nth = 0;; ++nth) {
-            const std::string trace = std::string(failing) + " " + std::to_string(nth);
-            TempFolder base;
-            ::chmod(base.Path().c_str(), 0755);
-            const UsersDataFolder data(User);
-            const std::string theirs = FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755);
-            const std::string previous = TaggedBytes("previous", 3000), model = FileOf(theirs + "/m.dam", previous, Colleague, 0666);
-            const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644);
-            KillSaveInPlace(model, TaggedBytes("new", 2000), User);
-            ASSERT_EQ(RollbackFilesIn(data.Path() + "/dorvane").size(), 1u) << trace;
-            const std::string left = ReadAllBytes(model);
-            static const char* call;
-            static int calls, at;
-            call = failing;
-            calls = 0;
-            at = nth;
-            int ended = 0;
-            const std::string told = Told(User, [&] {
-                SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
-                RecoverRollbacks(String(other));
-                ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
-            }, ended);
-            ASSERT_TRUE(ended == 0 || ended == 3) << trace;
-            const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
-            if (told.ends_with(putBack)) {
-                EXPECT_TRUE(ReadAllBytes(model) == previous) << trace;
-            } else {
-                EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << trace << ": " << told;
-                EXPECT_TRUE(ReadAllBytes(model) == left) << trace << ": " << told;
+    for (const bool inData : {true, false}) {
+        for (const char* failing : {"lstat", "opendir", "readdir"}) {
+            for (int nth = 0;; ++nth) {
+                const std::string trace = std::string(inData ? "data folder, " : "beside, ") + failing + " " + std::to_string(nth);
+                TempFolder base;
+                ::chmod(base.Path().c_str(), 0755);
+                const UsersDataFolder data(User);
+                const std::string theirs = inData ? FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755)
+                                                  : FolderOf(base, "group", 0, TTestUsers::Dams, 02775);
+                const std::string previous = TaggedBytes("previous", 3000), model = FileOf(theirs + "/m.dam", previous, Colleague, 0666);
+                const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644);
+                KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+                ASSERT_EQ(RollbackFilesIn(inData ? data.Path() + "/dorvane" : theirs).size(), 1u) << trace;
+                const std::string left = ReadAllBytes(model);
+                static const char* call;
+                static int calls, at;
+                call = failing;
+                calls = 0;
+                at = nth;
+                int ended = 0;
+                const std::string told = Told(User, [&] {
+                    SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
+                    RecoverRollbacks(String(other));
+                    ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
+                }, ended);
+                ASSERT_TRUE(ended == 0 || ended == 3) << trace;
+                const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
+                if (told.ends_with(putBack)) {
+                    EXPECT_TRUE(ReadAllBytes(model) == previous) << trace;
+                } else {
+                    EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << trace << ": " << told;
+                    EXPECT_TRUE(ReadAllBytes(model) == left) << trace << ": " << told;
+                }
+                if (ended == 3 || HasFailure()) break;
             }
-            if (ended == 3 || HasFailure()) break;
         }
     }
 }
