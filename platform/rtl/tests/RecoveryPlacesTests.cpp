@@ -332,41 +332,43 @@ TEST(RecoveryPlaces, ARecordInTheDataFolderIsNamedWhereThatFolderCannotBeReached
 TEST(RecoveryPlaces, AnOpenOfAnotherFileNamesWhatItCouldNotLookAt)
 {
     if (!CanActAsOtherUsers()) GTEST_SKIP() << "the test acts as two users of a group";
-    for (const bool inData : {true, false}) {
-        for (const char* failing : {"lstat", "opendir", "readdir"}) {
-            for (int nth = 0;; ++nth) {
-                const std::string trace = std::string(inData ? "data folder, " : "beside, ") + failing + " " + std::to_string(nth);
-                TempFolder base;
-                ::chmod(base.Path().c_str(), 0755);
-                const UsersDataFolder data(User);
-                const std::string theirs = inData ? FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755)
-                                                  : FolderOf(base, "group", 0, TTestUsers::Dams, 02775);
-                const std::string previous = TaggedBytes("previous", 3000), model = FileOf(theirs + "/m.dam", previous, Colleague, 0666);
-                const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644);
-                KillSaveInPlace(model, TaggedBytes("new", 2000), User);
-                ASSERT_EQ(RollbackFilesIn(inData ? data.Path() + "/dorvane" : theirs).size(), 1u) << trace;
-                const std::string left = ReadAllBytes(model);
-                static const char* call;
-                static int calls, at;
-                call = failing;
-                calls = 0;
-                at = nth;
-                int ended = 0;
-                const std::string told = Told(User, [&] {
-                    SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
-                    RecoverRollbacks(String(other));
-                    ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
-                }, ended);
-                ASSERT_TRUE(ended == 0 || ended == 3) << trace;
-                const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
-                if (told.ends_with(putBack)) {
-                    EXPECT_TRUE(ReadAllBytes(model) == previous) << trace;
-                } else {
-                    EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << trace << ": " << told;
-                    EXPECT_TRUE(ReadAllBytes(model) == left) << trace << ": " << told;
-                }
-                if (ended == 3 || HasFailure()) break;
+    const struct {
+        bool InData;   // the record in the data folder, else beside the model
+        const char* Failing;
+    } cases[] = {{true, "lstat"}, {true, "opendir"}, {true, "readdir"}, {false, "lstat"}, {false, "opendir"}, {false, "readdir"}};
+    for (const auto& [inData, failing] : cases) {
+        for (int nth = 0;; ++nth) {
+            const std::string trace = std::string(inData ? "data folder, " : "beside, ") + failing + " " + std::to_string(nth);
+            TempFolder base;
+            ::chmod(base.Path().c_str(), 0755);
+            const UsersDataFolder data(User);
+            const std::string theirs = inData ? FolderOf(base, "theirs", Colleague, TTestUsers::Dams, 0755)
+                                              : FolderOf(base, "group", 0, TTestUsers::Dams, 02775);
+            const std::string previous = TaggedBytes("previous", 3000), model = FileOf(theirs + "/m.dam", previous, Colleague, 0666);
+            const std::string other = FileOf(theirs + "/other.dam", "another model", Colleague, 0644);
+            KillSaveInPlace(model, TaggedBytes("new", 2000), User);
+            ASSERT_EQ(RollbackFilesIn(inData ? data.Path() + "/dorvane" : theirs).size(), 1u) << trace;
+            const std::string left = ReadAllBytes(model);
+            static const char* call;
+            static int calls, at;
+            call = failing;
+            calls = 0;
+            at = nth;
+            int ended = 0;
+            const std::string told = Told(User, [&] {
+                SetFileCallCheck([](const char* name, size_t*) { return std::strcmp(name, call) == 0 && calls++ == at ? EIO : 0; });
+                RecoverRollbacks(String(other));
+                ::_exit(calls > at ? 0 : 3);   // 3: it made no call numbered `at`
+            }, ended);
+            ASSERT_TRUE(ended == 0 || ended == 3) << trace;
+            const std::string putBack = "The file " + model + " was put back as it was before a save that did not finish.\n";
+            if (told.ends_with(putBack)) {
+                EXPECT_TRUE(ReadAllBytes(model) == previous) << trace;
+            } else {
+                EXPECT_NE(told.find(" could not be read (Input/output error)."), std::string::npos) << trace << ": " << told;
+                EXPECT_TRUE(ReadAllBytes(model) == left) << trace << ": " << told;
             }
+            if (ended == 3 || HasFailure()) break;
         }
     }
 }
